@@ -1,0 +1,70 @@
+#include "base32.h"
+
+#include <array>
+#include <cstddef>
+
+namespace {
+
+constexpr char kAlphabet[32 + 1] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
+constexpr uint8_t kInvalid = 0xFF;
+
+// Built on first use rather than at compile time so that case folding and the alphabet search
+// are written once, in the same terms as the alphabet itself.
+const std::array<uint8_t, 256>& SymbolTable() {
+  static std::array<uint8_t, 256> table;
+  static bool built = false;
+  if (!built) {
+    for (int byte = 0; byte < 256; ++byte) {
+      int c = byte;
+      if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
+      uint8_t value = kInvalid;
+      for (uint8_t i = 0; i < 32; ++i) {
+        if (kAlphabet[i] == c) {
+          value = i;
+          break;
+        }
+      }
+      table[static_cast<size_t>(byte)] = value;
+    }
+    built = true;
+  }
+  return table;
+}
+
+}  // namespace
+
+int32_t base32_decode(uint8_t* out, int32_t capacity, const char* text, uint32_t length) {
+  if (length == 0) return 0;
+  if (capacity < 0) capacity = 0;  // a negative capacity is a caller's fault; write nothing
+  const auto& table = SymbolTable();
+
+  uint8_t group[8] = {};
+  int filled = 0;
+  int pads = 0;
+  int32_t written = 0;
+
+  for (uint32_t i = 0; i < length; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    uint8_t value;
+    if (byte == '=') {
+      ++pads;
+      value = 0;
+    } else {
+      value = table[byte];
+      if (value == kInvalid) return -1;
+    }
+    group[filled++] = value;
+
+    if (filled == 8 || pads > 0 || i + 1 == length) {
+      for (int s = filled; s < 8; ++s) group[s] = 0;
+      uint64_t bits = 0;
+      for (uint8_t v : group) bits = (bits << 5) | v;
+      for (int b = 4; b >= 0 && written < capacity; --b) {
+        out[written++] = static_cast<uint8_t>(bits >> (8 * b));
+      }
+      filled = 0;
+    }
+    if (written == capacity) return written;
+  }
+  return written;
+}

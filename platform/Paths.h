@@ -1,0 +1,13 @@
+// File names of the program: the executable and the files named after it.
+#pragma once
+
+#include <string>
+
+/// Full path of the running executable, links resolved (/proc/self/exe); "" if it cannot be read.
+std::string ExeName();
+
+/// `path` with the extension of its last component replaced by `ext` (which includes the dot),
+/// or `ext` appended when that component has none. Dots in folder names are not extensions:
+/// ChangeFileExt("/opt/a.b/ventrask", ".json") is "/opt/a.b/ventrask.json". A leading dot of the
+/// last component (".profile") does not start an extension.
+std::string ChangeFileExt(const std::string& path, const std::string& ext);

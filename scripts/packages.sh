@@ -1,0 +1,20 @@
+# The one list of Debian packages the project needs. Sourced by scripts/install-deps.
+# Add to these lists; do not install packages anywhere else.
+
+# Needed to build and run the program.
+BUILD_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-qpa-plugins
+  libjsoncpp-dev libre-dev libsodium-dev libsecret-1-dev libelf-dev
+  fonts-dejavu-core fonts-liberation2
+  dbus gnome-keyring
+)
+
+# Needed only by the test command: references, sanitizers, a real X server and its tools.
+TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  oathtool liboath-dev
+  dbus-x11 xvfb xauth xdotool xclip openbox x11-utils imagemagick
+  unrtf binutils
+)

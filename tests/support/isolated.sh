@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Runs one test program away from the developer's desktop: a throwaway HOME and XDG folders, no
+# display of the caller's, and a D-Bus session of its own (with a display and no bus, GLib would
+# start a bus, a keyring daemon and an unlock prompt, and libsecret calls would hang).
+#
+#   isolated.sh [--env plain|keyring|xvfb] -- program args...
+#
+#   plain    Qt on the offscreen platform
+#   keyring  plain, plus gnome-keyring unlocked with an empty password as the Secret Service
+#   xvfb     a real X server (Xvfb) with openbox; DISPLAY is set for the program
+set -euo pipefail
+
+mode=plain
+while (($#)); do
+  case "$1" in
+    --env) mode=$2; shift 2 ;;
+    --) shift; break ;;
+    *) break ;;
+  esac
+done
+
+if [[ "${VENTRASK_ISOLATED_INNER:-}" != 1 ]]; then
+  scratch=$(mktemp -d "${TMPDIR:-/tmp}/ventrask-test.XXXXXX")
+  trap 'rm -rf "$scratch"' EXIT
+  mkdir -p "$scratch/home" "$scratch/data" "$scratch/config" "$scratch/cache" "$scratch/runtime"
+  chmod 700 "$scratch/runtime"
+  unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XAUTHORITY SESSION_MANAGER
+  export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" \
+         XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/runtime" \
+         VENTRASK_SCRATCH="$scratch" VENTRASK_ISOLATED_INNER=1
+  export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+  # dbus-run-session ends the bus and everything started on it when the program exits.
+  exec dbus-run-session -- "$0" --env "$mode" -- "$@"
+fi
+
+case "$mode" in
+  plain) ;;
+  keyring)
+    # An empty password creates and unlocks the login keyring of the throwaway HOME.
+    eval "$(printf '' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
+    export GNOME_KEYRING_CONTROL
+    ;;
+  xvfb)
+    fifo="$VENTRASK_SCRATCH/displayfd"
+    mkfifo "$fifo"
+    Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$fifo" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    read -r -t 20 display_number <"$fifo"
+    export DISPLAY=":$display_number"
+    unset QT_QPA_PLATFORM
+    export QT_QPA_PLATFORM=xcb
+    openbox >/dev/null 2>&1 &
+    wm_pid=$!
+    trap 'kill $wm_pid $xvfb_pid 2>/dev/null || true' EXIT
+    # Give the window manager a moment to take the screen; windows mapped before it are fine too.
+    for _ in $(seq 50); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.1
+    done
+    ;;
+  *) echo "isolated.sh: unknown mode $mode" >&2; exit 2 ;;
+esac
+
+if [[ "$mode" == xvfb ]]; then
+  "$@"
+else
+  exec "$@"
+fi
