@@ -1,0 +1,69 @@
+#include "Application.h"
+
+#include <QCloseEvent>
+#include <QWidget>
+#include <ranges>
+
+#include "MessageBox.h"
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName("ventrask");
+  setApplicationDisplayName("Ventrask");
+  setDesktopFileName("ventrask");
+  // The main form's close ends the program even while the log window is shown.
+  setQuitOnLastWindowClosed(false);
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  for (auto& form : std::views::reverse(forms_)) delete form.data();
+  forms_.clear();
+  Application = nullptr;
+}
+
+QString TApplication::Title() const { return applicationDisplayName(); }
+
+void TApplication::ShowException(std::exception_ptr error) {
+  QString text;
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    text = QString::fromUtf8(e.what());
+  } catch (...) {
+  }
+  ShowMessageBox(activeWindow(), Title(), text, MessageIcon::Critical);
+}
+
+QWidget* TApplication::MainForm() const { return forms_.empty() ? nullptr : forms_.front().data(); }
+
+int TApplication::Run() {
+  QWidget* main = MainForm();
+  if (main == nullptr) return 0;
+  main->show();
+  return exec();
+}
+
+int TApplication::Start(const std::function<void()>& steps) {
+  try {
+    steps();
+  } catch (...) {
+    ShowException(std::current_exception());
+  }
+  return 0;
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    const bool handled = QApplication::notify(receiver, event);
+    if (event->type() == QEvent::Close && event->isAccepted() && receiver != nullptr &&
+        receiver == MainForm()) {
+      quit();
+    }
+    return handled;
+  } catch (...) {
+    ShowException(std::current_exception());
+    return false;
+  }
+}

@@ -1,0 +1,22 @@
+#include "MessageBox.h"
+
+#include <QMessageBox>
+
+namespace {
+MessageBoxHook& Hook() {
+  static MessageBoxHook hook;
+  return hook;
+}
+}  // namespace
+
+void ShowMessageBox(QWidget* owner, const QString& title, const QString& text, MessageIcon icon) {
+  if (const auto& hook = Hook()) {
+    hook(owner, title, text, icon);
+    return;
+  }
+  QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::Critical,
+                  title, text, QMessageBox::Ok, owner);
+  box.exec();
+}
+
+void SetMessageBoxHookForTesting(MessageBoxHook hook) { Hook() = std::move(hook); }

@@ -1,0 +1,19 @@
+// Modal message boxes, behind a seam so that tests never block on one.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+enum class MessageIcon { Warning, Critical };
+
+/// Shows a modal box with `text`, the icon and a single OK button, owned by `owner` (may be
+/// null), titled `title`; returns when the user has closed it. Timers keep running meanwhile.
+void ShowMessageBox(QWidget* owner, const QString& title, const QString& text, MessageIcon icon);
+
+using MessageBoxHook =
+    std::function<void(QWidget* owner, const QString& title, const QString& text, MessageIcon icon)>;
+
+/// Routes ShowMessageBox to `hook` instead of a real box; an empty hook restores real boxes.
+void SetMessageBoxHookForTesting(MessageBoxHook hook);
