@@ -4,7 +4,17 @@
 
 #include <vector>
 
+namespace {
+std::string& ExeNameForTesting() {
+  static std::string path;
+  return path;
+}
+}  // namespace
+
+void SetExeNameForTesting(const std::string& path) { ExeNameForTesting() = path; }
+
 std::string ExeName() {
+  if (!ExeNameForTesting().empty()) return ExeNameForTesting();
   std::vector<char> buffer(256);
   for (;;) {
     const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());

@@ -6,6 +6,10 @@
 /// Full path of the running executable, links resolved (/proc/self/exe); "" if it cannot be read.
 std::string ExeName();
 
+/// Makes ExeName return `path` (tests place the files named after the executable in a scratch
+/// folder); an empty path restores the real one.
+void SetExeNameForTesting(const std::string& path);
+
 /// `path` with the extension of its last component replaced by `ext` (which includes the dot),
 /// or `ext` appended when that component has none. Dots in folder names are not extensions:
 /// ChangeFileExt("/opt/a.b/ventrask", ".json") is "/opt/a.b/ventrask.json". A leading dot of the
