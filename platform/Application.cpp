@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QWidget>
-#include <ranges>
 
 #include "MessageBox.h"
 
@@ -18,9 +17,15 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 TApplication::~TApplication() {
-  for (auto& form : std::views::reverse(forms_)) delete form.data();
-  forms_.clear();
+  DestroyForms();
   Application = nullptr;
+}
+
+void TApplication::DestroyForms() {
+  while (!forms_.empty()) {
+    delete forms_.back().data();
+    forms_.pop_back();
+  }
 }
 
 QString TApplication::Title() const { return applicationDisplayName(); }

@@ -42,6 +42,10 @@ class TApplication : public QApplication {
   /// the standard error box and ends the program. Always returns 0, the program's exit code.
   int Start(const std::function<void()>& steps);
 
+  /// Destroys the created forms in the reverse order of their creation (the destructor does this
+  /// at the end of the run).
+  void DestroyForms();
+
   /// The first form created; null before that.
   QWidget* MainForm() const;
 
