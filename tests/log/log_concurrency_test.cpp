@@ -54,7 +54,7 @@ class LogConcurrencyTest : public testing::Test {
   void WriteFromAllThreads(F meanwhile) {
     std::vector<std::thread> writers;
     for (int t = 0; t < kThreads; ++t) {
-      writers.emplace_back([this, t] {
+      writers.emplace_back([t] {
         for (int n = 0; n < kLines; ++n) CSingleton<CLog>::Instance()->Write("%d:%d\n", t, n);
       });
     }
