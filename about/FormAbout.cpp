@@ -1,0 +1,177 @@
+#include "FormAbout.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <algorithm>
+
+#include "Desktop.h"
+#include "FileVersion.h"
+#include "Paths.h"
+
+// uic names setupUi's parameter after the form, which is also the name of the global instance.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+#include "ui_FormAbout.h"
+#pragma GCC diagnostic pop
+
+#ifndef VENTRASK_HOMEPAGE
+#error "the build passes the maker's web address as VENTRASK_HOMEPAGE"
+#endif
+
+TfrmAbout* frmAbout = nullptr;
+
+namespace {
+
+constexpr int kClientWidth = 454;
+constexpr int kClientHeight = 312;
+constexpr int kPictureSize = 48;
+// Room between a label and the one that follows it on the same line when the substituted font
+// is wider than the designed one.
+constexpr int kLabelGap = 4;
+
+const char kCopyright[] = "Copyright (C) 2026 The Ventrask developers";
+
+// A stand-in for the program icon when the program has none (unit tests, a stripped-down build):
+// a clock face on a blue tile, the same motif as the real icon.
+QPixmap DrawnPicture() {
+  QPixmap picture(kPictureSize, kPictureSize);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath tile;
+  tile.addRoundedRect(QRectF(2, 2, 44, 44), 8, 8);
+  p.fillPath(tile, QColor(0x2B, 0x5F, 0xA8));
+  p.setPen(QPen(Qt::white, 3));
+  p.drawEllipse(QRectF(10, 10, 28, 28));
+  p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(24, 24), QPointF(24, 15));
+  p.drawLine(QPointF(24, 24), QPointF(31, 28));
+  return picture;
+}
+
+QPixmap ProgramPicture() {
+  const QIcon icon = QApplication::windowIcon();
+  if (!icon.isNull()) {
+    const QPixmap pixmap = icon.pixmap(QSize(kPictureSize, kPictureSize));
+    if (!pixmap.isNull()) return pixmap;
+  }
+  // The program links its icons under this name even before it sets a window icon.
+  const QPixmap linked(QStringLiteral(":/icons/ventrask-48.png"));
+  if (!linked.isNull()) return linked;
+  return DrawnPicture();
+}
+
+QString LicenceNotices() {
+  QFile file(QStringLiteral(":/about/licences.txt"));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll());
+}
+
+// Moves `label` right of `previous` when the two would otherwise touch; never left of where the
+// form places it.
+void PlaceAfter(const QWidget* previous, QWidget* label, int designedX) {
+  const int x = std::max(designedX, previous->geometry().right() + 1 + kLabelGap);
+  label->move(x, label->y());
+}
+
+}  // namespace
+
+TfrmAbout::TfrmAbout(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::frmAbout>()) {
+  Q_INIT_RESOURCE(about);  // the notices live in this static library's resources
+  ui->setupUi(this);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
+  setFixedSize(kClientWidth, kClientHeight);
+
+  ui->ProgramIcon->setPixmap(ProgramPicture());
+  ui->Copyright->setText(QString::fromUtf8(kCopyright));
+  ui->lblInfo2->setText(QString::fromUtf8(VENTRASK_HOMEPAGE));
+  // A link: blue, and highlighted while it has the keyboard focus so that Tab shows where it is.
+  ui->lblInfo2->setStyleSheet(
+      QStringLiteral("QLabel#lblInfo2 { color: #0000FF; }"
+                     "QLabel#lblInfo2:focus { color: palette(highlighted-text);"
+                     " background-color: palette(highlight); }"));
+
+  QPalette memoPalette = ui->memo->palette();
+  memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Button));
+  ui->memo->setPalette(memoPalette);
+  ui->memo->setPlainText(LicenceNotices());
+  // Read-only, but with a caret: the notices can be read and copied from the keyboard.
+  ui->memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+
+  ui->lblVersion->setText(QString::fromStdString(GetFileVersion(ExeName())));
+  ui->lblBuildTimestamp->setText(QStringLiteral(__DATE__ ", " __TIME__));
+  ui->ProductName->setText(QGuiApplication::applicationDisplayName());
+  ArrangeLabels();
+
+  connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
+
+  // Key preview: the dialog sees each key before the control that has the focus, the memo
+  // included; the same filter turns a click on the address into lblInfo2Click.
+  installEventFilter(this);
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+
+  ui->memo->setFocus();
+}
+
+TfrmAbout::~TfrmAbout() = default;
+
+void TfrmAbout::ArrangeLabels() {
+  for (QLabel* label : ui->Panel1->findChildren<QLabel*>()) {
+    if (label != ui->ProgramIcon) label->adjustSize();
+  }
+  // The two values share one column, right of the wider of their captions.
+  const QWidget* widerCaption =
+      ui->Version->width() >= ui->lblBuilt->width() ? ui->Version : ui->lblBuilt;
+  PlaceAfter(widerCaption, ui->lblVersion, ui->lblVersion->x());
+  PlaceAfter(widerCaption, ui->lblBuildTimestamp, ui->lblBuildTimestamp->x());
+  PlaceAfter(ui->lblInfo1, ui->lblInfo2, ui->lblInfo2->x());
+  PlaceAfter(ui->lblInfo2, ui->lblInfo3, ui->lblInfo3->x());
+}
+
+void TfrmAbout::lblInfo2Click(QObject* /*sender*/) { OpenUrl(ui->lblInfo2->text()); }
+
+void TfrmAbout::FormKeyPress(QObject* /*sender*/, QChar& key) {
+  if (key == QChar(27)) {
+    key = QChar(0);
+    reject();
+  }
+}
+
+bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* keyEvent = static_cast<QKeyEvent*>(event);
+    // Typed characters only; Escape is one (27) even where the platform gives no text for it.
+    QChar key;
+    if (keyEvent->key() == Qt::Key_Escape) {
+      key = QChar(27);
+    } else if (keyEvent->text().size() == 1) {
+      key = keyEvent->text().at(0);
+    }
+    if (!key.isNull()) {
+      FormKeyPress(watched, key);
+      if (key.isNull()) return true;
+    }
+    if (watched == ui->lblInfo2 &&
+        (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter ||
+         keyEvent->key() == Qt::Key_Space)) {
+      lblInfo2Click(watched);
+      return true;
+    }
+  } else if (event->type() == QEvent::MouseButtonRelease && watched == ui->lblInfo2) {
+    auto* mouseEvent = static_cast<QMouseEvent*>(event);
+    if (mouseEvent->button() == Qt::LeftButton &&
+        ui->lblInfo2->rect().contains(mouseEvent->position().toPoint())) {
+      lblInfo2Click(watched);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}

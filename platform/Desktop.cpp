@@ -1,0 +1,24 @@
+#include "Desktop.h"
+
+#include <QDesktopServices>
+#include <QString>
+#include <QUrl>
+
+namespace {
+std::function<void(const QString&)>& TestOpener() {
+  static std::function<void(const QString&)> opener;
+  return opener;
+}
+}  // namespace
+
+void OpenUrl(const QString& url) {
+  if (const auto& opener = TestOpener()) {
+    opener(url);
+    return;
+  }
+  QDesktopServices::openUrl(QUrl(url));
+}
+
+void SetUrlOpenerForTesting(std::function<void(const QString&)> opener) {
+  TestOpener() = std::move(opener);
+}
