@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <string>
 
-/// The record of all options. A value type: copying copies every member.
+/// The record of all options. A value type: copying copies every member, including what the
+/// record remembers about the file it was read from (see Read and Write).
 ///
 /// In memory `Totp.Password` always holds the plain secret; only the file holds it protected.
 class Settings {
  public:
+  /// The main window's place and look. No constructor: zeros until Default() runs.
   struct _frmMain {
     int32_t AppPositionX;  ///< left edge of the main window, screen pixels
     int32_t AppPositionY;  ///< top edge of the main window, screen pixels
@@ -17,17 +19,26 @@ class Settings {
     bool Maximized;        ///< the main window was maximised when it closed
     bool AlwaysOnTop;      ///< the main window stays above other windows
   };
+  /// Logging options. No constructor: zeros until Default() runs.
   struct _Logging {
     bool LogToFile;          ///< log lines also go to the log file beside the executable
     bool Flush;              ///< carried through the file only
-    int32_t MaxFileSize;     ///< bytes; carried through the file only
+    int32_t MaxFileSize;     ///< bytes, 0 or more; carried through the file only
     uint32_t MaxUiLogLines;  ///< number of lines that the log window keeps
   };
+  /// The secret and its switches. Default(): never; the constructor empties the secret and
+  /// clears both flags, and after that only Read and the program's own changes touch them.
   struct _Totp {
     _Totp() : StorePasswordInFile(false), RefreshAutomatically(false) {}
     std::string Password;       ///< the TOTP shared secret, base32 text
     bool StorePasswordInFile;   ///< keep the secret (protected) in the settings file
     bool RefreshAutomatically;  ///< carried through the file only
+
+   private:
+    friend class Settings;
+    // The file's protected "Password" when it could not be turned back at the last Read (no
+    // key, locked keyring, another user's file), kept so Write can put it back unchanged.
+    std::string keptProtected_;
   };
 
   Settings() : frmMain(), Logging() {}
@@ -36,17 +47,39 @@ class Settings {
   _Logging Logging;
   _Totp Totp;
 
-  /// Sets every field of `frmMain` and `Logging` to its default; `Totp` is left alone.
+  /// Sets every field of `frmMain` and `Logging` to its default (position 30/30, 350 x 300,
+  /// flags false, MaxFileSize 10485760, MaxUiLogLines 5000); `Totp` is left alone.
   void Default();
 
-  /// Fills the record from the settings file at `path` (see Settings.cpp for the rules).
-  /// Returns 0 when the file was read, 1 when a value could not be converted (the read stopped
-  /// at that field), 2 when the file cannot be opened or is not valid JSON.
+  /// Fills the record from the settings file at `path`: first Default(), then each value the
+  /// file holds, with the main window's size and place kept on the primary screen. A protected
+  /// "Password" is turned back into the plain secret; one that cannot be turned back now leaves
+  /// `Totp.Password` as it was and is remembered for Write.
+  /// Returns 0 when the file was read; 1 when a value could not be converted (the read stopped at
+  /// that field, the fields before it are set, the rest keep their defaults, and the TOTP group
+  /// is unread when the error came before it); 2 when there is no file, it cannot be opened, or
+  /// its text is not valid JSON (main-window and logging defaults, TOTP group untouched). An
+  /// existing file that gave 1 or 2 (other than an empty one) is copied to `<path>.bak` by the
+  /// next Write to the same path, before that Write replaces it.
   int Read(const std::string& path);
 
-  /// Writes the whole record to `path`. Returns 0 when written, 1 when not.
+  /// Writes the whole record to `path`, replacing the file in one step (a temporary file in the
+  /// same folder, flushed to disk, then renamed; mode 0600), so a crash or a full disk leaves
+  /// either the old file or the new one, never a damaged one. "Password" is written only when
+  /// `Totp.StorePasswordInFile` is true, and then only protected: an empty secret is written as
+  /// "", and when `Totp.Password` is empty but Read kept a protected value that could not be
+  /// turned back, that value is written back as it was.
+  /// Returns 0 when the file was written; 1 when it was not (the old file is left whole), or
+  /// when the secret could not be protected (the file is then written without the new secret,
+  /// keeping a protected value that Read could not turn back, if any).
   int Write(const std::string& path);
+
+ private:
+  // A file that Read could not take over completely, to be copied to ".bak" before the first
+  // Write replaces it; empty when there is none.
+  std::string backupPending_;
 };
 
-/// The one process-wide instance.
+/// The one process-wide instance: empty secret, both TOTP flags false, every other field 0
+/// until the main window's first Read.
 extern Settings appSettings;

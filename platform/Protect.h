@@ -1,0 +1,61 @@
+// Protection of the TOTP secret in the settings file, with a key that only the current user can
+// reach.
+//
+// A protected value reads "ventrask-protected:1:<store>:<base64>", where <store> is "ss" (key in
+// the Secret Service) or "kf" (key in $XDG_DATA_HOME/ventrask/key) and <base64> is a libsodium
+// crypto_secretbox nonce followed by the sealed secret. The ":" can never occur in base32 text,
+// so a protected value is never mistaken for a plain secret.
+//
+// The key is 32 random bytes per user, made on first use. The Secret Service is used when one
+// answers on the session bus within about a second; no call to it blocks for more than a few
+// seconds, except an unlock prompt that the user is answering. Nothing here ever stores the
+// secret in plain text, and nothing here logs it.
+#pragma once
+
+#include <string>
+
+/// Seals `plain` (any bytes, normally base32 text) for the current user. Returns the protected
+/// text described above, or "" when no key store can be used (the Secret Service does not answer
+/// or fails, and the key file is refused or cannot be made); it never falls back to plain text.
+/// When `note` is given it receives, for the log, which store was used or why none could be;
+/// it never contains the secret.
+std::string Protect(const std::string& plain, std::string* note = nullptr);
+
+/// What Unprotect() made of a stored value.
+enum class UnprotectStatus {
+  Plain,        ///< not in protected form: `secret` is the stored text as it is
+  Unprotected,  ///< was protected and `secret` is the plain secret again
+  Unavailable,  ///< protected, but cannot be turned back now: `secret` is empty, `reason` says why
+};
+
+/// The outcome of Unprotect(). `store` names the key store for the log ("Secret Service",
+/// "key file <path>") when the value was protected.
+struct UnprotectResult {
+  UnprotectStatus status = UnprotectStatus::Plain;
+  std::string secret;
+  std::string store;
+  std::string reason;
+};
+
+/// Turns a stored value back into the plain secret. A value without the protected tag is
+/// returned as it is (Plain). A tagged value is opened with the key of the store named in it;
+/// a missing key, an unavailable or locked store, a damaged value or one sealed with another
+/// user's key gives Unavailable with a reason. Never creates a key.
+UnprotectResult Unprotect(const std::string& stored);
+
+/// True when `stored` carries the protected tag (well formed or not).
+bool IsProtected(const std::string& stored);
+
+/// Overwrites the bytes of `text` with zeros, then empties it; for copies of a secret that are
+/// no longer needed.
+void WipeSecret(std::string& text);
+
+/// Which key stores Protect() and Unprotect() may use.
+enum class KeyStores {
+  Any,          ///< the Secret Service when it answers, otherwise the key file (the default)
+  KeyFileOnly,  ///< never talk to D-Bus
+  None,         ///< no store at all: Protect() gives "", protected values are Unavailable
+};
+
+/// Restricts the key stores from now on; for tests and fuzzers that must stay off D-Bus.
+void SetKeyStoresForTesting(KeyStores stores);

@@ -1,0 +1,160 @@
+// The key store for systems without a Secret Service: a file that only the user can read.
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "ProtectStore.h"
+
+namespace protect_store {
+namespace {
+
+constexpr const char* kFolder = "ventrask";
+constexpr const char* kFile = "key";
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return home;
+  const passwd* entry = getpwuid(geteuid());
+  return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
+}
+
+// The XDG base directory rules: a relative $XDG_DATA_HOME is ignored.
+std::string DataHome() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data != nullptr && data[0] == '/') return data;
+  const std::string home = HomeFolder();
+  return home.empty() ? "" : home + "/.local/share";
+}
+
+std::string Problem(const std::string& what, int error) {
+  return what + ": " + std::strerror(error);
+}
+
+// Makes every missing folder of `path` with mode 0700, as the XDG rules ask for.
+bool MakeFolders(const std::string& path) {
+  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string part = path.substr(0, slash);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) return true;
+  }
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// A key file that someone else owns or can read or write is not trusted: another user could
+// have read the key or planted their own.
+KeyAnswer CheckOwnership(const struct stat& st, const std::string& what, mode_t forbidden) {
+  if (st.st_uid != geteuid()) return {KeyStatus::Failed, what + " is not owned by the user"};
+  if ((st.st_mode & forbidden) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 0777));
+    return {KeyStatus::Failed, what + " is open to other users (mode " + mode + ")"};
+  }
+  return {KeyStatus::Found, ""};
+}
+
+KeyAnswer ReadKey(int folder, Key& key) {
+  const Fd file(openat(folder, kFile, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (file.get() < 0) {
+    if (errno == ENOENT) return {KeyStatus::Absent, "no key file"};
+    return {KeyStatus::Failed, Problem("the key file cannot be opened", errno)};
+  }
+  struct stat st {};
+  if (fstat(file.get(), &st) != 0) return {KeyStatus::Failed, Problem("key file", errno)};
+  if (!S_ISREG(st.st_mode)) return {KeyStatus::Failed, "the key file is not a regular file"};
+  KeyAnswer owned = CheckOwnership(st, "the key file", 0077);
+  if (owned.status != KeyStatus::Found) return owned;
+  if (st.st_size != static_cast<off_t>(kKeySize)) {
+    return {KeyStatus::Failed, "the key file does not hold a key"};
+  }
+  size_t done = 0;
+  while (done < kKeySize) {
+    const ssize_t n = read(file.get(), key.data() + done, kKeySize - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return {KeyStatus::Failed, Problem("the key file cannot be read", errno)};
+    done += static_cast<size_t>(n);
+  }
+  return {KeyStatus::Found, ""};
+}
+
+// Writes a new key under a temporary name and links it into place, so a second instance that
+// races us either finds no key or a whole one, and the first key made wins.
+KeyAnswer CreateKey(const std::string& folderPath, int folder, Key& key) {
+  RandomKey(key);
+  std::string temp = folderPath + "/.key-XXXXXX";
+  const Fd file(mkostemp(temp.data(), O_CLOEXEC));  // mode 0600
+  if (file.get() < 0) return {KeyStatus::Failed, Problem("the key file cannot be made", errno)};
+  const std::string tempName = temp.substr(folderPath.size() + 1);
+  auto fail = [&](const std::string& what) {
+    const int error = errno;
+    unlinkat(folder, tempName.c_str(), 0);
+    return KeyAnswer{KeyStatus::Failed, Problem(what, error)};
+  };
+  size_t done = 0;
+  while (done < kKeySize) {
+    const ssize_t n = write(file.get(), key.data() + done, kKeySize - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail("the key file cannot be written");
+    done += static_cast<size_t>(n);
+  }
+  if (fsync(file.get()) != 0) return fail("the key file cannot be written");
+  if (linkat(folder, tempName.c_str(), folder, kFile, 0) != 0) {
+    if (errno != EEXIST) return fail("the key file cannot be made");
+    unlinkat(folder, tempName.c_str(), 0);
+    return ReadKey(folder, key);
+  }
+  unlinkat(folder, tempName.c_str(), 0);
+  fsync(folder);
+  return {KeyStatus::Found, ""};
+}
+
+}  // namespace
+
+std::string KeyFilePath() {
+  const std::string data = DataHome();
+  return data.empty() ? "" : data + "/" + kFolder + "/" + kFile;
+}
+
+KeyAnswer KeyFileKey(Key& key, bool create) {
+  const std::string data = DataHome();
+  if (data.empty()) return {KeyStatus::Failed, "the home folder is not known"};
+  const std::string folderPath = data + "/" + kFolder;
+  if (create && !MakeFolders(folderPath)) {
+    return {KeyStatus::Failed, Problem("the folder " + folderPath + " cannot be made", errno)};
+  }
+  const Fd folder(open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (folder.get() < 0) {
+    if (errno == ENOENT) return {KeyStatus::Absent, "no key file"};
+    return {KeyStatus::Failed, Problem("the folder " + folderPath + " cannot be opened", errno)};
+  }
+  struct stat st {};
+  if (fstat(folder.get(), &st) != 0) return {KeyStatus::Failed, Problem(folderPath, errno)};
+  // Others may look into the folder, but not put files there.
+  KeyAnswer owned = CheckOwnership(st, "the folder " + folderPath, 0022);
+  if (owned.status != KeyStatus::Found) return owned;
+
+  KeyAnswer answer = ReadKey(folder.get(), key);
+  if (answer.status == KeyStatus::Absent && create) return CreateKey(folderPath, folder.get(), key);
+  return answer;
+}
+
+}  // namespace protect_store

@@ -1,0 +1,35 @@
+// Checks shared by the tests of the protected secret.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "base32.h"
+#include "test_files.h"
+
+// A 20-byte RFC 6238 style secret, long enough that its encodings are unmistakable.
+inline const std::string kSecret = "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ";
+
+// The "Password" member of a written settings file, or "" when there is none.
+inline std::string StoredPassword(const std::string& text) {
+  const std::string key = "\"Password\" : \"";
+  const size_t start = text.find(key);
+  if (start == std::string::npos) return "";
+  const size_t from = start + key.size();
+  return text.substr(from, text.find('"', from) - from);
+}
+
+// The file holds the secret in none of the forms a careless writer would leave it in.
+inline void ExpectNoTraceOf(const std::string& secret, const std::string& text) {
+  uint8_t raw[64];
+  const int32_t n =
+      base32_decode(raw, sizeof raw, secret.data(), static_cast<uint32_t>(secret.size()));
+  ASSERT_GT(n, 0);
+  const std::string bytes(reinterpret_cast<const char*>(raw), static_cast<size_t>(n));
+  for (const std::string& form :
+       {secret, Hex(secret), Base64(secret), Hex(bytes), Base64(bytes), bytes}) {
+    EXPECT_EQ(text.find(form), std::string::npos) << "found " << form << " in\n" << text;
+  }
+}

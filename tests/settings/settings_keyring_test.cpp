@@ -1,0 +1,126 @@
+// The secret in the settings file, protected with a key kept in a real Secret Service (an
+// unlocked gnome-keyring on the test's own session bus).
+#include <gtest/gtest.h>
+#include <libsecret/secret.h>
+
+#include <string>
+
+#include "Protect.h"
+#include "Screen.h"
+#include "Settings.h"
+#include "secret_checks.h"
+#include "test_files.h"
+
+namespace {
+
+// The key's item as any Secret Service client sees it.
+const SecretSchema kKeySchema = {
+    "org.ventrask.Ventrask.Key",
+    SECRET_SCHEMA_NONE,
+    {{"use", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+    0,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr};
+
+bool KeyInKeyring() {
+  GError* error = nullptr;
+  gchar* key =
+      secret_password_lookup_sync(&kKeySchema, nullptr, &error, "use", "settings-file", nullptr);
+  g_clear_error(&error);
+  const bool found = key != nullptr;
+  secret_password_free(key);
+  return found;
+}
+
+void ForgetKey() {
+  GError* error = nullptr;
+  secret_password_clear_sync(&kKeySchema, nullptr, &error, "use", "settings-file", nullptr);
+  ASSERT_EQ(error, nullptr) << error->message;
+}
+
+class SecretServiceStore : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetPrimaryScreenSizeForTesting(ScreenSize{1280, 1024});
+    ForgetKey();
+  }
+  void TearDown() override { SetPrimaryScreenSizeForTesting(std::nullopt); }
+
+  TempFolder data;
+  TempFolder files;
+  const std::string path = files / "ventrask.json";
+  ScopedEnv dataHome{"XDG_DATA_HOME", data.path()};
+};
+
+Settings WithSecret(const std::string& secret) {
+  Settings s;
+  s.Default();
+  s.Totp.Password = secret;
+  s.Totp.StorePasswordInFile = true;
+  return s;
+}
+
+TEST_F(SecretServiceStore, RoundTripLeavesNoTraceOfTheSecret) {
+  Settings s = WithSecret(kSecret);
+  ASSERT_EQ(s.Write(path), 0);
+  const std::string text = ReadText(path).value_or("");
+  EXPECT_EQ(StoredPassword(text).rfind("ventrask-protected:1:ss:", 0), 0u) << text;
+  ExpectNoTraceOf(kSecret, text);
+  EXPECT_TRUE(KeyInKeyring());
+  EXPECT_FALSE(Exists(data.path() + "/ventrask/key")) << "no key file beside the keyring";
+
+  Settings back;
+  ASSERT_EQ(back.Read(path), 0);
+  EXPECT_EQ(back.Totp.Password, kSecret);
+
+  // The next write uses the key that is there, so the earlier value still opens.
+  ASSERT_EQ(back.Write(path), 0);
+  EXPECT_EQ(Unprotect(StoredPassword(text)).secret, kSecret);
+}
+
+TEST_F(SecretServiceStore, ValueWhoseKeyIsGoneIsKeptUntilANewSecretIsSet) {
+  Settings s = WithSecret(kSecret);
+  ASSERT_EQ(s.Write(path), 0);
+  const std::string stored = StoredPassword(ReadText(path).value_or(""));
+  ForgetKey();
+
+  Settings later;
+  EXPECT_EQ(later.Read(path), 0);
+  EXPECT_EQ(later.Totp.Password, "");
+  EXPECT_FALSE(KeyInKeyring()) << "reading must not make a new key";
+  const UnprotectResult result = Unprotect(stored);
+  EXPECT_EQ(result.status, UnprotectStatus::Unavailable);
+  EXPECT_EQ(result.store, "Secret Service");
+
+  ASSERT_EQ(later.Write(path), 0);
+  EXPECT_EQ(StoredPassword(ReadText(path).value_or("")), stored);
+
+  later.Totp.Password = "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP";
+  ASSERT_EQ(later.Write(path), 0);
+  const std::string text = ReadText(path).value_or("");
+  EXPECT_NE(StoredPassword(text), stored);
+  EXPECT_TRUE(KeyInKeyring());
+  Settings back;
+  ASSERT_EQ(back.Read(path), 0);
+  EXPECT_EQ(back.Totp.Password, "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP");
+}
+
+// A value sealed with the key file is still read with the key file when a Secret Service has
+// appeared since.
+TEST_F(SecretServiceStore, EachValueIsOpenedWithTheStoreThatSealedIt) {
+  SetKeyStoresForTesting(KeyStores::KeyFileOnly);
+  const std::string sealed = Protect(kSecret);
+  SetKeyStoresForTesting(KeyStores::Any);
+  ASSERT_EQ(sealed.rfind("ventrask-protected:1:kf:", 0), 0u);
+  const UnprotectResult back = Unprotect(sealed);
+  EXPECT_EQ(back.status, UnprotectStatus::Unprotected) << back.reason;
+  EXPECT_EQ(back.secret, kSecret);
+  EXPECT_FALSE(KeyInKeyring());
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// Reading the settings file: defaults, limits against the screen, conversion errors and the
+// groups that are missing or of the wrong kind.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "Protect.h"
+#include "Screen.h"
+#include "Settings.h"
+#include "test_files.h"
+
+namespace {
+
+// W = 1280 and the usable height H = 1024 - 32 = 992.
+constexpr ScreenSize kScreen{1280, 1024};
+
+struct ReadCase {
+  const char* name;
+  std::optional<std::string> file;  // std::nullopt: no file at all
+  int status;
+  std::function<void(Settings&)> expect;  // changes the expected record from the start state
+};
+
+// What every read starts from: garbage in the groups Default() sets, and a TOTP group that a
+// read must leave alone unless the file has one.
+Settings StartState() {
+  Settings s;
+  s.frmMain = {7, 7, 7, 7, true, true};
+  s.Logging = {true, true, 7, 7};
+  s.Totp.Password = "BEFOREREAD";
+  s.Totp.StorePasswordInFile = true;
+  s.Totp.RefreshAutomatically = true;
+  return s;
+}
+
+Settings Defaults() {
+  Settings s = StartState();
+  s.Default();
+  return s;
+}
+
+void ExpectSame(const Settings& actual, const Settings& expected) {
+  EXPECT_EQ(actual.frmMain.AppPositionX, expected.frmMain.AppPositionX);
+  EXPECT_EQ(actual.frmMain.AppPositionY, expected.frmMain.AppPositionY);
+  EXPECT_EQ(actual.frmMain.AppHeight, expected.frmMain.AppHeight);
+  EXPECT_EQ(actual.frmMain.AppWidth, expected.frmMain.AppWidth);
+  EXPECT_EQ(actual.frmMain.Maximized, expected.frmMain.Maximized);
+  EXPECT_EQ(actual.frmMain.AlwaysOnTop, expected.frmMain.AlwaysOnTop);
+  EXPECT_EQ(actual.Logging.LogToFile, expected.Logging.LogToFile);
+  EXPECT_EQ(actual.Logging.Flush, expected.Logging.Flush);
+  EXPECT_EQ(actual.Logging.MaxFileSize, expected.Logging.MaxFileSize);
+  EXPECT_EQ(actual.Logging.MaxUiLogLines, expected.Logging.MaxUiLogLines);
+  EXPECT_EQ(actual.Totp.Password, expected.Totp.Password);
+  EXPECT_EQ(actual.Totp.StorePasswordInFile, expected.Totp.StorePasswordInFile);
+  EXPECT_EQ(actual.Totp.RefreshAutomatically, expected.Totp.RefreshAutomatically);
+}
+
+class SettingsRead : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetPrimaryScreenSizeForTesting(kScreen);
+    // Protected values in this table are damaged on purpose; no key store is needed for them.
+    SetKeyStoresForTesting(KeyStores::None);
+  }
+  void TearDown() override {
+    SetPrimaryScreenSizeForTesting(std::nullopt);
+    SetKeyStoresForTesting(KeyStores::Any);
+  }
+  TempFolder folder;
+};
+
+TEST_F(SettingsRead, CasesTable) {
+  const auto nothing = [](Settings&) {};
+  const ReadCase cases[] = {
+      {"absent file", std::nullopt, 2, nothing},
+      {"empty file", "", 2, nothing},
+      {"not JSON", "{\"frmMain\": {\"AppWidth\": 400}", 2, nothing},
+      {"nesting too deep for the reader", std::string(5000, '[') + std::string(5000, ']'), 2,
+       nothing},
+      {"empty object", "{}", 0, nothing},
+      {"all values taken",
+       R"({"frmMain": {"AppWidth": 400, "AppHeight": 350, "AppPositionX": 100,
+                       "AppPositionY": 120, "Maximized": true, "AlwaysOnTop": true},
+           "Logging": {"LogToFile": true, "Flush": true, "MaxFileSize": 2048,
+                       "MaxUiLogLines": 100},
+           "Totp": {"Password": "JBSWY3DPEHPK3PXP", "StorePasswordInFile": false,
+                    "RefreshAutomatically": false}})",
+       0,
+       [](Settings& s) {
+         s.frmMain = {100, 120, 350, 400, true, true};
+         s.Logging = {true, true, 2048, 100};
+         s.Totp.Password = "JBSWY3DPEHPK3PXP";
+         s.Totp.StorePasswordInFile = false;
+         s.Totp.RefreshAutomatically = false;
+       }},
+      {"AppWidth below 250", R"({"frmMain": {"AppWidth": 100}})", 0,
+       [](Settings& s) { s.frmMain.AppWidth = 250; }},
+      {"AppWidth 249 and 250", R"({"frmMain": {"AppWidth": 249}})", 0,
+       [](Settings& s) { s.frmMain.AppWidth = 250; }},
+      {"AppWidth screen width plus 20 is kept, and the window starts 20 pixels off the left",
+       R"({"frmMain": {"AppWidth": 1300, "AppPositionX": 500}})", 0,
+       [](Settings& s) {
+         s.frmMain.AppWidth = 1300;
+         s.frmMain.AppPositionX = -20;
+       }},
+      {"AppWidth screen width plus 20 with position 0 still ends at -20",
+       R"({"frmMain": {"AppWidth": 1300, "AppPositionX": 0}})", 0,
+       [](Settings& s) {
+         s.frmMain.AppWidth = 1300;
+         s.frmMain.AppPositionX = -20;
+       }},
+      {"AppWidth one more than screen width plus 20", R"({"frmMain": {"AppWidth": 1301}})", 0,
+       [](Settings& s) { s.frmMain.AppWidth = 250; }},
+      {"AppHeight below 200", R"({"frmMain": {"AppHeight": 199}})", 0,
+       [](Settings& s) { s.frmMain.AppHeight = 200; }},
+      {"AppHeight screen height less 12 is kept",
+       R"({"frmMain": {"AppHeight": 1012, "AppPositionY": 3}})", 0,
+       [](Settings& s) {
+         s.frmMain.AppHeight = 1012;
+         s.frmMain.AppPositionY = -20;
+       }},
+      {"AppHeight one more than screen height less 12", R"({"frmMain": {"AppHeight": 1013}})", 0,
+       [](Settings& s) { s.frmMain.AppHeight = 200; }},
+      {"negative positions become 0", R"({"frmMain": {"AppPositionX": -5, "AppPositionY": -7}})", 0,
+       [](Settings& s) {
+         s.frmMain.AppPositionX = 0;
+         s.frmMain.AppPositionY = 0;
+       }},
+      {"positions past the screen end at its edge",
+       R"({"frmMain": {"AppPositionX": 2000, "AppPositionY": 2000}})", 0,
+       [](Settings& s) {
+         s.frmMain.AppPositionX = 1280 - 350;
+         s.frmMain.AppPositionY = 992 - 300;
+       }},
+      {"positions exactly at the edge are kept",
+       R"({"frmMain": {"AppPositionX": 930, "AppPositionY": 692}})", 0,
+       [](Settings& s) {
+         s.frmMain.AppPositionX = 930;
+         s.frmMain.AppPositionY = 692;
+       }},
+      {"AppWidth as a string stops the read",
+       R"({"frmMain": {"AppWidth": "wide", "AppHeight": 400, "Maximized": true},
+           "Logging": {"LogToFile": true},
+           "Totp": {"Password": "JBSWY3DPEHPK3PXP", "StorePasswordInFile": false}})",
+       1, nothing},
+      {"AppWidth present as null reads as 0", R"({"frmMain": {"AppWidth": null}})", 0,
+       [](Settings& s) { s.frmMain.AppWidth = 250; }},
+      {"AppPositionX out of the 32-bit range",
+       R"({"frmMain": {"AppWidth": 400, "AppPositionX": 1e10, "Maximized": true}})", 1,
+       [](Settings& s) { s.frmMain.AppWidth = 400; }},
+      {"Maximized as a string keeps the earlier fields",
+       R"({"frmMain": {"AppWidth": 400, "AppPositionY": 40, "Maximized": "yes",
+                       "AlwaysOnTop": true}})",
+       1,
+       [](Settings& s) {
+         s.frmMain.AppWidth = 400;
+         s.frmMain.AppPositionY = 40;
+       }},
+      {"MaxFileSize negative", R"({"Logging": {"MaxFileSize": -1}})", 0, nothing},
+      {"MaxFileSize 0 is kept", R"({"Logging": {"MaxFileSize": 0}})", 0,
+       [](Settings& s) { s.Logging.MaxFileSize = 0; }},
+      {"MaxUiLogLines negative stops before the TOTP group",
+       R"({"frmMain": {"AppWidth": 400},
+           "Logging": {"LogToFile": true, "Flush": true, "MaxUiLogLines": -1},
+           "Totp": {"Password": "JBSWY3DPEHPK3PXP", "StorePasswordInFile": false}})",
+       1,
+       [](Settings& s) {
+         s.frmMain.AppWidth = 400;
+         s.Logging.LogToFile = true;
+         s.Logging.Flush = true;
+       }},
+      {"Totp as a string leaves the group alone", R"({"Totp": "JBSWY3DPEHPK3PXP"})", 0, nothing},
+      {"Totp as null leaves the group alone", R"({"Totp": null})", 0, nothing},
+      {"Password as a number", R"({"Totp": {"Password": 12345, "StorePasswordInFile": false,
+                                           "RefreshAutomatically": false}})",
+       1, nothing},
+      {"Password as a boolean", R"({"Totp": {"Password": true}})", 1, nothing},
+      {"Password null is the empty secret", R"({"Totp": {"Password": null}})", 0,
+       [](Settings& s) { s.Totp.Password = ""; }},
+      {"absent TOTP keys keep their values", R"({"Totp": {"RefreshAutomatically": false}})", 0,
+       [](Settings& s) { s.Totp.RefreshAutomatically = false; }},
+      {"damaged protected Password is not taken as base32",
+       R"({"Totp": {"Password": "ventrask-protected:1:kf:!!!!", "StorePasswordInFile": false}})", 0,
+       [](Settings& s) { s.Totp.StorePasswordInFile = false; }},
+      {"root as an array", "[1, 2, 3]", 0, nothing},
+      {"root as a number", "5", 0, nothing},
+      {"groups of the wrong kind read as empty",
+       R"({"frmMain": "big", "Logging": [1, 2], "Totp": {"StorePasswordInFile": false}})", 0,
+       [](Settings& s) { s.Totp.StorePasswordInFile = false; }},
+      {"keys match with their letter case", R"({"frmmain": {"AppWidth": 400},
+                                               "frmMain": {"appwidth": 500}})",
+       0, nothing},
+      {"comments are allowed",
+       "// written by hand\n{ /* the window */ \"frmMain\": {\"AppWidth\": 400 // wide\n}}", 0,
+       [](Settings& s) { s.frmMain.AppWidth = 400; }},
+  };
+
+  for (const ReadCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string path = folder / "ventrask.json";
+    std::remove(path.c_str());
+    if (row.file) WriteText(path, *row.file);
+
+    Settings actual = StartState();
+    EXPECT_EQ(actual.Read(path), row.status);
+    Settings expected = Defaults();
+    row.expect(expected);
+    ExpectSame(actual, expected);
+  }
+}
+
+TEST_F(SettingsRead, DefaultLeavesTheTotpGroupAlone) {
+  Settings s = StartState();
+  s.Default();
+  EXPECT_EQ(s.frmMain.AppPositionX, 30);
+  EXPECT_EQ(s.frmMain.AppPositionY, 30);
+  EXPECT_EQ(s.frmMain.AppHeight, 300);
+  EXPECT_EQ(s.frmMain.AppWidth, 350);
+  EXPECT_EQ(s.Logging.MaxFileSize, 10485760);
+  EXPECT_EQ(s.Logging.MaxUiLogLines, 5000u);
+  EXPECT_EQ(s.Totp.Password, "BEFOREREAD");
+  EXPECT_TRUE(s.Totp.StorePasswordInFile);
+}
+
+TEST_F(SettingsRead, TheOneInstanceStartsEmpty) {
+  EXPECT_EQ(appSettings.frmMain.AppWidth, 0);
+  EXPECT_EQ(appSettings.Logging.MaxUiLogLines, 0u);
+  EXPECT_EQ(appSettings.Totp.Password, "");
+  EXPECT_FALSE(appSettings.Totp.StorePasswordInFile);
+  EXPECT_FALSE(appSettings.Totp.RefreshAutomatically);
+}
+
+TEST_F(SettingsRead, ScreenFallsBackWithoutAnApplication) {
+  SetPrimaryScreenSizeForTesting(std::nullopt);
+  const ScreenSize size = PrimaryScreenSize();
+  EXPECT_EQ(size.width, 1024);
+  EXPECT_EQ(size.height, 768);
+}
+
+}  // namespace

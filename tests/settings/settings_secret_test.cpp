@@ -1,0 +1,241 @@
+// The secret in the settings file, protected with the key file: the store used where no Secret
+// Service can be reached. Also checks that no session bus is ever started to look for one.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "Protect.h"
+#include "Screen.h"
+#include "Settings.h"
+#include "secret_checks.h"
+#include "test_files.h"
+
+namespace {
+
+// No session bus address, but a display: the situation in which GLib would start a bus (and a
+// keyring prompt behind it) by itself. A dbus-launch of our own on PATH tells if anything tried.
+class KeyFileStore : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetPrimaryScreenSizeForTesting(ScreenSize{1280, 1024});
+    const std::string launcher = tools / "dbus-launch";
+    std::ofstream(launcher) << "#!/bin/sh\ntouch '" << marker << "'\nexit 1\n";
+    chmod(launcher.c_str(), 0755);
+  }
+  void TearDown() override {
+    EXPECT_FALSE(Exists(marker)) << "something tried to start a session bus";
+    SetPrimaryScreenSizeForTesting(std::nullopt);
+  }
+
+  std::string KeyPath() const { return data.path() + "/ventrask/key"; }
+
+  TempFolder data;
+  TempFolder tools;
+  TempFolder files;
+  const std::string marker = tools / "dbus-launch-ran";
+  const std::string path = files / "ventrask.json";
+  ScopedEnv dataHome{"XDG_DATA_HOME", data.path()};
+  ScopedEnv noBus{"DBUS_SESSION_BUS_ADDRESS", std::nullopt};
+  ScopedEnv runtime{"XDG_RUNTIME_DIR", files.path()};  // holds no "bus" socket
+  ScopedEnv display{"DISPLAY", ":93"};
+  ScopedEnv search{"PATH", tools.path() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "")};
+};
+
+Settings WithSecret(const std::string& secret) {
+  Settings s;
+  s.Default();
+  s.Totp.Password = secret;
+  s.Totp.StorePasswordInFile = true;
+  return s;
+}
+
+TEST_F(KeyFileStore, RoundTripLeavesNoTraceOfTheSecret) {
+  Settings s = WithSecret(kSecret);
+  ASSERT_EQ(s.Write(path), 0);
+  const std::string text = ReadText(path).value_or("");
+  EXPECT_EQ(StoredPassword(text).rfind("ventrask-protected:1:kf:", 0), 0u) << text;
+  ExpectNoTraceOf(kSecret, text);
+
+  // The key: 32 bytes that only the user may read, in a folder only the user may enter.
+  EXPECT_EQ(ModeOf(KeyPath()), 0600u);
+  EXPECT_EQ(ModeOf(data.path() + "/ventrask"), 0700u);
+  EXPECT_EQ(std::filesystem::file_size(KeyPath()), 32u);
+
+  Settings back;
+  ASSERT_EQ(back.Read(path), 0);
+  EXPECT_EQ(back.Totp.Password, kSecret);
+  EXPECT_TRUE(back.Totp.StorePasswordInFile);
+
+  // Each write seals anew, under the same key.
+  ASSERT_EQ(back.Write(path), 0);
+  const std::string again = ReadText(path).value_or("");
+  EXPECT_NE(StoredPassword(again), StoredPassword(text));
+  Settings third;
+  ASSERT_EQ(third.Read(path), 0);
+  EXPECT_EQ(third.Totp.Password, kSecret);
+}
+
+TEST_F(KeyFileStore, PlainSecretInTheFileIsProtectedAtTheNextWrite) {
+  WriteText(path, "{\"Totp\": {\"Password\": \"" + kSecret + "\", \"StorePasswordInFile\": true}}");
+  Settings s;
+  ASSERT_EQ(s.Read(path), 0);
+  EXPECT_EQ(s.Totp.Password, kSecret);
+  ASSERT_EQ(s.Write(path), 0);
+  const std::string text = ReadText(path).value_or("");
+  ExpectNoTraceOf(kSecret, text);
+  EXPECT_TRUE(IsProtected(StoredPassword(text)));
+}
+
+TEST_F(KeyFileStore, ValueWhoseKeyIsGoneIsKeptUntilANewSecretIsSet) {
+  Settings s = WithSecret(kSecret);
+  ASSERT_EQ(s.Write(path), 0);
+  const std::string stored = StoredPassword(ReadText(path).value_or(""));
+  ASSERT_EQ(std::remove(KeyPath().c_str()), 0);
+
+  Settings later;
+  EXPECT_EQ(later.Read(path), 0);
+  EXPECT_EQ(later.Totp.Password, "");
+  EXPECT_TRUE(later.Totp.StorePasswordInFile);
+  EXPECT_FALSE(Exists(KeyPath())) << "reading must not make a new key";
+
+  // Closing writes the value back as it was, also through the dialog's copy of the record.
+  Settings dialogCopy = later;
+  later = dialogCopy;
+  ASSERT_EQ(later.Write(path), 0);
+  EXPECT_EQ(StoredPassword(ReadText(path).value_or("")), stored);
+  ASSERT_EQ(later.Write(path), 0);
+  EXPECT_EQ(StoredPassword(ReadText(path).value_or("")), stored);
+
+  // A secret the user sets replaces it.
+  const std::string fresh = "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP";
+  later.Totp.Password = fresh;
+  ASSERT_EQ(later.Write(path), 0);
+  const std::string text = ReadText(path).value_or("");
+  EXPECT_NE(StoredPassword(text), stored);
+  ExpectNoTraceOf(fresh, text);
+  Settings back;
+  ASSERT_EQ(back.Read(path), 0);
+  EXPECT_EQ(back.Totp.Password, fresh);
+}
+
+struct RefusedKeyCase {
+  const char* name;
+  bool needsRoot;
+  std::function<void(const std::string& key, const std::string& folder)> spoil;
+};
+
+TEST_F(KeyFileStore, KeyFileOthersCouldReachIsRefused) {
+  const RefusedKeyCase cases[] = {
+      {"readable by the group", false,
+       [](const std::string& key, const std::string&) { chmod(key.c_str(), 0640); }},
+      {"readable by everyone", false,
+       [](const std::string& key, const std::string&) { chmod(key.c_str(), 0644); }},
+      {"writable by others", false,
+       [](const std::string& key, const std::string&) { chmod(key.c_str(), 0602); }},
+      {"folder writable by others", false,
+       [](const std::string&, const std::string& folder) { chmod(folder.c_str(), 0777); }},
+      {"owned by another user", true,
+       [](const std::string& key, const std::string&) {
+         ASSERT_EQ(chown(key.c_str(), 4242, 4242), 0);
+       }},
+      {"folder owned by another user", true,
+       [](const std::string&, const std::string& folder) {
+         ASSERT_EQ(chown(folder.c_str(), 4242, 4242), 0);
+       }},
+      {"a link to a key elsewhere", false,
+       [](const std::string& key, const std::string& folder) {
+         const std::string elsewhere = folder + "/../elsewhere";
+         std::rename(key.c_str(), elsewhere.c_str());
+         ASSERT_EQ(symlink(elsewhere.c_str(), key.c_str()), 0);
+       }},
+      {"not 32 bytes long", false,
+       [](const std::string& key, const std::string&) { ASSERT_EQ(truncate(key.c_str(), 16), 0); }},
+  };
+  for (const RefusedKeyCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    if (row.needsRoot && geteuid() != 0) {
+      std::cout << "skipped (needs root): " << row.name << "\n";
+      continue;
+    }
+    std::filesystem::remove_all(data.path() + "/ventrask");
+    std::filesystem::remove(data.path() + "/elsewhere");
+    Settings s = WithSecret(kSecret);
+    ASSERT_EQ(s.Write(path), 0);
+    const std::string stored = StoredPassword(ReadText(path).value_or(""));
+    row.spoil(KeyPath(), data.path() + "/ventrask");
+
+    const UnprotectResult result = Unprotect(stored);
+    EXPECT_EQ(result.status, UnprotectStatus::Unavailable);
+    EXPECT_EQ(result.secret, "");
+    EXPECT_FALSE(result.reason.empty());
+
+    // No key can be had now, and the secret is never written in plain instead.
+    std::string note;
+    EXPECT_EQ(Protect(kSecret, &note), "");
+    EXPECT_FALSE(note.empty());
+    Settings later;
+    EXPECT_EQ(later.Read(path), 0);
+    EXPECT_EQ(later.Totp.Password, "");
+    later.Totp.Password = "JBSWY3DPEHPK3PXP";
+    EXPECT_EQ(later.Write(path), 1);
+    const std::string text = ReadText(path).value_or("");
+    EXPECT_EQ(StoredPassword(text), stored) << "the old protected value is kept";
+    EXPECT_EQ(text.find("JBSWY3DPEHPK3PXP"), std::string::npos);
+  }
+}
+
+TEST_F(KeyFileStore, DamagedOrForeignValuesAreNotOpened) {
+  const std::string stored = Protect(kSecret);
+  ASSERT_EQ(stored.rfind("ventrask-protected:1:kf:", 0), 0u);
+  ASSERT_EQ(Unprotect(stored).secret, kSecret);
+
+  std::string flipped = stored;
+  flipped[flipped.size() - 3] = flipped[flipped.size() - 3] == 'A' ? 'B' : 'A';
+  const std::string cases[] = {
+      flipped,
+      stored.substr(0, stored.size() - 8),
+      "ventrask-protected:1:kf:",
+      "ventrask-protected:1:kf:AAAA",
+      "ventrask-protected:1:xx:" + stored.substr(24),
+      "ventrask-protected:2:kf:" + stored.substr(24),
+      "ventrask-protected:",
+  };
+  for (const std::string& value : cases) {
+    SCOPED_TRACE(value);
+    const UnprotectResult result = Unprotect(value);
+    EXPECT_EQ(result.status, UnprotectStatus::Unavailable);
+    EXPECT_EQ(result.secret, "");
+  }
+
+  // Another user's key (or one made anew) cannot open it either.
+  std::ofstream(KeyPath(), std::ios::binary | std::ios::trunc) << std::string(32, 'k');
+  const UnprotectResult foreign = Unprotect(stored);
+  EXPECT_EQ(foreign.status, UnprotectStatus::Unavailable);
+  EXPECT_NE(foreign.reason.find("another key"), std::string::npos) << foreign.reason;
+
+  const UnprotectResult plain = Unprotect(kSecret);
+  EXPECT_EQ(plain.status, UnprotectStatus::Plain);
+  EXPECT_EQ(plain.secret, kSecret);
+}
+
+// With a session bus but no usable Secret Service on it (gnome-keyring can be activated but
+// has no keyring and cannot ask for one without a display), the key file is used.
+TEST(SecretServiceUnusable, FallsBackToTheKeyFile) {
+  TempFolder data;
+  ScopedEnv dataHome{"XDG_DATA_HOME", data.path()};
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) GTEST_SKIP() << "no session bus";
+  std::string note;
+  const std::string stored = Protect(kSecret, &note);
+  ASSERT_FALSE(stored.empty()) << note;
+  EXPECT_EQ(stored.rfind("ventrask-protected:1:kf:", 0), 0u) << note;
+  EXPECT_NE(note.find("Secret Service"), std::string::npos) << note;
+  const UnprotectResult back = Unprotect(stored);
+  EXPECT_EQ(back.status, UnprotectStatus::Unprotected) << back.reason;
+  EXPECT_EQ(back.secret, kSecret);
+}
+
+}  // namespace
