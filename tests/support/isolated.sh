@@ -36,9 +36,17 @@ fi
 case "$mode" in
   plain) ;;
   keyring)
-    # An empty password creates and unlocks the login keyring of the throwaway HOME.
-    eval "$(printf '' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
+    # The password creates and unlocks the login keyring of the throwaway HOME (an empty one
+    # makes no keyring: the daemon then wants a prompt, which cannot be shown here).
+    eval "$(printf 'ventrask-test' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
     export GNOME_KEYRING_CONTROL
+    # The daemon forks before it takes its bus name; wait for it, a few seconds at most.
+    for _ in $(seq 50); do
+      dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null |
+        grep -q 'boolean true' && break
+      sleep 0.1
+    done
     ;;
   xvfb)
     fifo="$VENTRASK_SCRATCH/displayfd"
