@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <functional>
 
@@ -230,6 +231,20 @@ TEST_F(AboutDialog, NoTextIsClipped) {
   }
   QPushButton* ok = Find<QPushButton>(dialog, "OKButton");
   EXPECT_LT(ok->fontMetrics().horizontalAdvance(ok->text()), ok->width());
+
+  // The rule lines around the notices' titles fit the memo's width instead of wrapping.
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  QPlainTextEdit* memo = Find<QPlainTextEdit>(dialog, "memo");
+  const qreal room = memo->viewport()->width() - 2 * memo->document()->documentMargin();
+  const QStringList lines = memo->toPlainText().split('\n');
+  for (qsizetype i = 0; i + 2 < lines.size(); ++i) {
+    if (lines[i].startsWith('=') && lines[i] == lines[i + 2]) {
+      EXPECT_LE(memo->fontMetrics().horizontalAdvance(lines[i]), room)
+          << lines[i + 1].toStdString();
+    }
+  }
+  dialog.hide();
 }
 
 }  // namespace
