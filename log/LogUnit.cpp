@@ -1,0 +1,206 @@
+#include "LogUnit.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
+
+#include "Clipboard.h"
+#include "Clock.h"
+#include "Paths.h"
+#include "RichEditView.h"
+#include "Rtf.h"
+#include "Settings.h"
+#include "Strings.h"
+
+// The generated setupUi names its parameter after the form, which shadows the global frmLog.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+#include "ui_LogUnit.h"
+#pragma GCC diagnostic pop
+
+TfrmLog* frmLog = nullptr;
+
+std::function<std::string(QWidget*, const std::string&)> TfrmLog::saveDialogHook;
+
+namespace {
+
+// Ends a view update on every way out of the tick.
+class UpdateGuard {
+ public:
+  explicit UpdateGuard(CRichEditView& view) : view_(view) { view_.BeginUpdate(); }
+  ~UpdateGuard() { view_.EndUpdate(); }
+  UpdateGuard(const UpdateGuard&) = delete;
+  UpdateGuard& operator=(const UpdateGuard&) = delete;
+
+ private:
+  CRichEditView& view_;
+};
+
+}  // namespace
+
+TfrmLog::TfrmLog(QWidget* owner) : QWidget(owner, Qt::Window), ui(new Ui::frmLog) {
+  ui->setupUi(this);
+  // A secondary window: the program ends with its main window, whether this one is open or not.
+  setAttribute(Qt::WA_QuitOnClose, false);
+  ui->redMain->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  view_ = std::make_unique<CRichEditView>(ui->redMain);
+
+  pmenuRichEdit = new QMenu(this);
+  pmenuRichEdit->setObjectName("pmenuRichEdit");
+  pmenuRichEdit->addAction(ui->miCopy);
+  pmenuRichEdit->addAction(ui->miSaveToFile);
+  connect(ui->redMain, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    pmenuRichEdit->popup(ui->redMain->viewport()->mapToGlobal(pos));
+  });
+
+  tmrUpdate = new QTimer(this);
+  tmrUpdate->setObjectName("tmrUpdate");
+  tmrUpdate->setInterval(500);
+
+  connect(tmrUpdate, &QTimer::timeout, this, &TfrmLog::tmrUpdateTimer);
+  connect(ui->btnClear, &QPushButton::clicked, this, &TfrmLog::btnClearClick);
+  connect(ui->miCopy, &QAction::triggered, this, &TfrmLog::miCopyClick);
+  connect(ui->miSaveToFile, &QAction::triggered, this, &TfrmLog::miSaveToFileClick);
+  // toggled, not clicked: a change of state made from code runs the handler too, and setting the
+  // state it already has runs nothing.
+  connect(ui->chbLogToFile, &QCheckBox::toggled, this, &TfrmLog::chbLogToFileClick);
+
+  // Key preview: the form sees each key before whichever control has the focus.
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+  tmrUpdate->start();
+}
+
+TfrmLog::~TfrmLog() {
+  // Waits for a line being delivered on another thread; none reaches this window afterwards.
+  CSingleton<CLog>::Instance()->callbackLog.Unbind(this);
+}
+
+void TfrmLog::BindToLog() { CSingleton<CLog>::Instance()->callbackLog = {this, &TfrmLog::OnLog}; }
+
+void TfrmLog::OnLog(const char* text) {
+  ScopedLock<Mutex> lock(mutex);
+  AddEntry(clWindowText, std::string(text));
+}
+
+void TfrmLog::AddEntry(const QColor& color, const std::string& text) {
+  entries.push_back({color, text});
+  if (entries.size() > uiCapacity.load()) entries.pop_front();
+}
+
+void TfrmLog::tmrUpdateTimer() {
+  ScopedLock<Mutex> lock(mutex);
+  if (entries.empty()) return;
+
+  const int selStart = view_->SelStart();
+  const int selLength = view_->SelLength();
+  const ViewLine firstLine = view_->FirstVisibleLine();
+  UpdateGuard update(*view_);
+
+  view_->BeginAppend("Courier New");
+  for (const LogEntry& entry : entries) view_->Append(entry.color, entry.text);
+  view_->EndAppend();
+  entries.clear();
+
+  const int64_t excess = int64_t{view_->LineCount()} - int64_t{uiCapacity.load()};
+  if (excess > 0) view_->DeleteFirstLines(static_cast<int>(excess));
+
+  view_->SetSelection(selStart, selLength);
+  if (ui->chbAutoScroll->isChecked()) {
+    view_->SetSelection(view_->TextLength(), 0);
+    view_->ScrollCaret();
+  } else {
+    view_->ScrollToLine(firstLine);
+  }
+}
+
+void TfrmLog::btnClearClick() { ui->redMain->clear(); }
+
+void TfrmLog::miCopyClick() {
+  // Paragraph breaks come out of a selection as U+2029; plain text wants line feeds.
+  QString text = ui->redMain->textCursor().selectedText();
+  text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+  SetClipboardText(text.toStdString());
+}
+
+void TfrmLog::miSaveToFileClick() {
+  const std::string fileName = FormatDateTime("yyyymmdd_hhnnss", static_cast<std::time_t>(Now()));
+  const std::string path =
+      saveDialogHook ? saveDialogHook(this, fileName) : RunSaveDialog(fileName);
+  if (path.empty()) return;
+  SaveRtfFile(path, view_->ToRtfRuns());
+}
+
+std::string TfrmLog::RunSaveDialog(const std::string& fileName) {
+  QFileDialog dialog(this);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters({"Log files (*.log)", "Text files (*.txt)", "Any files (*)"});
+  dialog.setDefaultSuffix("log");
+  dialog.selectFile(QString::fromStdString(fileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst().toStdString();
+}
+
+void TfrmLog::chbLogToFileClick() {
+  const bool on = ui->chbLogToFile->isChecked();
+  appSettings.Logging.LogToFile = on;
+  CSingleton<CLog>::Instance()->SetFile(on ? ChangeFileExt(ExeName(), ".log") : std::string());
+}
+
+void TfrmLog::FormShow() { ui->chbLogToFile->setChecked(appSettings.Logging.LogToFile); }
+
+void TfrmLog::FormKeyPress(char& key) {
+  if (key == 27) {
+    key = 0;
+    close();
+  }
+}
+
+void TfrmLog::FormResize() { ui->redMain->viewport()->update(); }
+
+void TfrmLog::FormClose() {}
+
+void TfrmLog::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Spontaneous show events come from the window system (a restore from minimised), not from
+  // showing the window.
+  if (!event->spontaneous()) FormShow();
+}
+
+void TfrmLog::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+}
+
+void TfrmLog::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FormResize();
+}
+
+void TfrmLog::keyPressEvent(QKeyEvent* event) {
+  if (!PreviewKey(event)) QWidget::keyPressEvent(event);
+}
+
+bool TfrmLog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && PreviewKey(static_cast<QKeyEvent*>(event))) return true;
+  return QWidget::eventFilter(watched, event);
+}
+
+bool TfrmLog::PreviewKey(QKeyEvent* event) {
+  const QString text = event->text();
+  char key = event->key() == Qt::Key_Escape ? char{27}
+             : text.size() == 1 && text.at(0).unicode() < 0x80
+                 ? static_cast<char>(text.at(0).unicode())
+                 : char{0};
+  if (key == 0) return false;
+  FormKeyPress(key);
+  return key == 0;
+}

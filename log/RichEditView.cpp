@@ -1,0 +1,182 @@
+#include "RichEditView.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "Rtf.h"
+
+namespace {
+
+// The wrapped line of `block` that holds the document y coordinate `y`, with y's offset into it.
+void LineAt(const QTextBlock& block, const QRectF& rect, qreal y, int& line, qreal& offset) {
+  const QTextLayout* layout = block.layout();
+  line = 0;
+  offset = y - rect.top();
+  if (layout == nullptr) return;
+  for (int i = 0; i < layout->lineCount(); ++i) {
+    const QTextLine l = layout->lineAt(i);
+    line = i;
+    offset = y - (rect.top() + l.y());
+    if (y < rect.top() + l.y() + l.height()) break;
+  }
+}
+
+uint32_t Rgb(const QColor& color) { return static_cast<uint32_t>(color.rgb()) & 0xFFFFFFu; }
+
+}  // namespace
+
+CRichEditView::CRichEditView(QTextEdit* edit) : edit_(edit) {}
+
+int CRichEditView::TextLength() const { return edit_->document()->characterCount() - 1; }
+
+int CRichEditView::SelStart() const { return edit_->textCursor().selectionStart(); }
+
+int CRichEditView::SelLength() const {
+  const QTextCursor cursor = edit_->textCursor();
+  return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void CRichEditView::SetSelection(int start, int length) {
+  const int end = TextLength();
+  const int from = std::clamp(start, 0, end);
+  const int to = std::clamp(from + std::max(length, 0), from, end);
+  QTextCursor cursor(edit_->document());
+  cursor.setPosition(from);
+  cursor.setPosition(to, QTextCursor::KeepAnchor);
+  // setTextCursor scrolls the caret into view; the caller decides the scroll position after.
+  edit_->setTextCursor(cursor);
+}
+
+ViewLine CRichEditView::FirstVisibleLine() const {
+  QTextDocument* doc = edit_->document();
+  QAbstractTextDocumentLayout* layout = doc->documentLayout();
+  const qreal top = edit_->verticalScrollBar()->value();
+  QTextBlock block = edit_->cursorForPosition(QPoint(0, 0)).block();
+  if (!block.isValid()) block = doc->firstBlock();
+  // The hit test may land on a neighbour when the top edge falls between two paragraphs.
+  QRectF rect = layout->blockBoundingRect(block);
+  while (top >= rect.bottom() && block.next().isValid()) {
+    block = block.next();
+    rect = layout->blockBoundingRect(block);
+  }
+  while (top < rect.top() && block.previous().isValid()) {
+    block = block.previous();
+    rect = layout->blockBoundingRect(block);
+  }
+  ViewLine result;
+  result.paragraph = block.blockNumber();
+  qreal offset = 0;
+  LineAt(block, rect, top, result.wrappedLine, offset);
+  result.offset = static_cast<int>(std::lround(offset));
+  return result;
+}
+
+void CRichEditView::ScrollToLine(const ViewLine& line) {
+  QTextDocument* doc = edit_->document();
+  QTextBlock block = doc->findBlockByNumber(std::max(line.paragraph, 0));
+  if (!block.isValid()) block = doc->lastBlock();
+  const QRectF rect = doc->documentLayout()->blockBoundingRect(block);
+  qreal y = rect.top();
+  if (const QTextLayout* layout = block.layout(); layout != nullptr && layout->lineCount() > 0) {
+    y += layout->lineAt(std::clamp(line.wrappedLine, 0, layout->lineCount() - 1)).y();
+  }
+  edit_->verticalScrollBar()->setValue(static_cast<int>(std::lround(y)) + line.offset);
+}
+
+void CRichEditView::ScrollCaret() { edit_->ensureCursorVisible(); }
+
+int CRichEditView::LineCount() const {
+  const QTextDocument* doc = edit_->document();
+  return doc->blockCount() - (doc->lastBlock().length() <= 1 ? 1 : 0);
+}
+
+void CRichEditView::DeleteFirstLines(int count) {
+  if (count <= 0) return;
+  QTextDocument* doc = edit_->document();
+  QTextCursor cursor(doc);
+  const QTextBlock next = doc->findBlockByNumber(count);
+  if (next.isValid()) {
+    cursor.setPosition(next.position(), QTextCursor::KeepAnchor);
+  } else {
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+  }
+  cursor.removeSelectedText();
+}
+
+void CRichEditView::BeginAppend(const QString& fontFamily) {
+  fontFamily_ = fontFamily;
+  pending_.clear();
+}
+
+void CRichEditView::Append(const QColor& color, std::string_view text) {
+  // Neighbours of one colour become one insertion: a log is mostly one colour, and each
+  // insertion costs far more than its length.
+  if (!pending_.empty() && pending_.back().color == color) {
+    pending_.back().text.append(text);
+  } else {
+    pending_.push_back({color, std::string(text)});
+  }
+}
+
+void CRichEditView::EndAppend() {
+  if (pending_.empty()) return;
+  QTextCursor cursor(edit_->document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.beginEditBlock();
+  for (const Pending& run : pending_) {
+    QTextCharFormat format;
+    format.setFontFamilies({fontFamily_});
+    if (run.color.isValid()) format.setForeground(run.color);
+    cursor.insertText(QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size())),
+                      format);
+  }
+  cursor.endEditBlock();
+  pending_.clear();
+  pending_.shrink_to_fit();
+}
+
+void CRichEditView::BeginUpdate() { edit_->setUpdatesEnabled(false); }
+
+void CRichEditView::EndUpdate() { edit_->setUpdatesEnabled(true); }
+
+std::vector<RtfRun> CRichEditView::ToRtfRuns() const {
+  const QFont base = edit_->font();
+  const QColor text = edit_->palette().color(QPalette::Text);
+  std::vector<RtfRun> runs;
+  const auto add = [&](const QTextCharFormat& format, const QString& s) {
+    RtfRun run;
+    const QStringList families = format.fontFamilies().toStringList();
+    run.font = (families.isEmpty() ? base.family() : families.first()).toStdString();
+    const qreal points =
+        format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize() : base.pointSizeF();
+    run.halfPoints = static_cast<int>(std::lround(points * 2));
+    run.rgb =
+        Rgb(format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : text);
+    run.text = s.toStdString();
+    if (!runs.empty() && runs.back().font == run.font && runs.back().rgb == run.rgb &&
+        runs.back().halfPoints == run.halfPoints) {
+      runs.back().text += run.text;
+    } else {
+      runs.push_back(std::move(run));
+    }
+  };
+  const QTextDocument* doc = edit_->document();
+  for (QTextBlock block = doc->firstBlock(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (fragment.isValid()) add(fragment.charFormat(), fragment.text());
+    }
+    if (block.next().isValid()) {
+      if (runs.empty()) add(block.charFormat(), QString());
+      runs.back().text += '\n';
+    }
+  }
+  return runs;
+}

@@ -1,0 +1,99 @@
+// A log window in a throwaway folder, bound to the log, with its controls found by name.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Clock.h"
+#include "Log.h"
+#include "LogUnit.h"
+#include "Paths.h"
+#include "Settings.h"
+
+class LogWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    SetExeNameForTesting(Path("ventrask"));
+    appSettings.Logging.LogToFile = false;
+    form = std::make_unique<TfrmLog>();
+    redMain = form->findChild<QTextEdit*>("redMain");
+    chbAutoScroll = form->findChild<QCheckBox*>("chbAutoScroll");
+    chbLogToFile = form->findChild<QCheckBox*>("chbLogToFile");
+    btnClear = form->findChild<QPushButton*>("btnClear");
+    ASSERT_TRUE(redMain && chbAutoScroll && chbLogToFile && btnClear);
+    form->BindToLog();
+  }
+
+  void TearDown() override {
+    form.reset();
+    TfrmLog::saveDialogHook = {};
+    SetClockForTesting({});
+    CSingleton<CLog>::Instance()->SetFile("");
+    CSingleton<CLog>::Destroy();
+    SetExeNameForTesting("");
+  }
+
+  std::string Path(const std::string& name) const {
+    return dir.filePath(name.c_str()).toStdString();
+  }
+
+  static void Write(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) CSingleton<CLog>::Instance()->Write("%s", line.c_str());
+  }
+
+  // Numbered lines "<prefix><i>\n" for i in [from, to).
+  static std::vector<std::string> Numbered(const std::string& prefix, int from, int to) {
+    std::vector<std::string> lines;
+    for (int i = from; i < to; ++i) lines.push_back(prefix + std::to_string(i) + "\n");
+    return lines;
+  }
+
+  std::string ViewText() const { return redMain->toPlainText().toStdString(); }
+
+  size_t Queued() {
+    ScopedLock<Mutex> lock(form->mutex);
+    return form->entries.size();
+  }
+
+  void ShowForm() {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  }
+
+  // The paragraph and wrapped line at the top of the view, read through the hit test and the
+  // layout's own line lookup.
+  std::pair<int, int> TopLine() const {
+    const QTextCursor cursor = redMain->cursorForPosition(QPoint(2, 1));
+    const QTextBlock block = cursor.block();
+    const QTextLine line =
+        block.layout()->lineForTextPosition(cursor.position() - block.position());
+    return {block.blockNumber(), line.isValid() ? line.lineNumber() : -1};
+  }
+
+  void Select(int start, int length) {
+    QTextCursor cursor(redMain->document());
+    cursor.setPosition(start);
+    cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+    redMain->setTextCursor(cursor);
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<TfrmLog> form;
+  QTextEdit* redMain = nullptr;
+  QCheckBox* chbAutoScroll = nullptr;
+  QCheckBox* chbLogToFile = nullptr;
+  QPushButton* btnClear = nullptr;
+};
