@@ -1,0 +1,133 @@
+#include "FormSettings.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include "Strings.h"
+#include "ui_FormSettings.h"
+
+TfrmSettings* frmSettings = nullptr;
+
+TfrmSettings::TfrmSettings(QWidget* owner)
+    : QDialog(owner), settings(nullptr), ui(std::make_unique<Ui::frmSettings>()) {
+  ui->setupUi(this);
+  // The .ui names its top widget differently: uic's parameter of that name would shadow the
+  // global frmSettings.
+  setObjectName("frmSettings");
+  // A fixed single border whose only button is the close box.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setFixedSize(size());
+  ui->pages->setCurrentWidget(ui->tsTotp);
+
+  connect(ui->btnApply, &QPushButton::clicked, this, &TfrmSettings::btnApplyClick);
+  connect(ui->btnCancel, &QPushButton::clicked, this, &TfrmSettings::btnCancelClick);
+  // toggled, not clicked: the handler also runs when FormShow sets the box.
+  connect(ui->chbAlwaysOnTop, &QCheckBox::toggled, this, &TfrmSettings::chbAlwaysOnTopClick);
+  // activated, not currentIndexChanged: only a pick by the user may change the stored capacity.
+  connect(ui->cmbMaxUiLogLines, &QComboBox::activated, this, &TfrmSettings::cmbMaxUiLogLinesChange);
+}
+
+TfrmSettings::~TfrmSettings() = default;
+
+void TfrmSettings::FormShow() {
+  Q_ASSERT(settings);
+  tmpSettings = *settings;
+
+  ui->chbAlwaysOnTop->setChecked(tmpSettings.frmMain.AlwaysOnTop);
+  ui->chbLogToFile->setChecked(tmpSettings.Logging.LogToFile);
+
+  // The entry shown may be larger than the stored number; the copy keeps the stored number.
+  QComboBox* combo = ui->cmbMaxUiLogLines;
+  combo->setCurrentIndex(-1);
+  int pick = combo->count() - 1;
+  for (int i = 0; i < combo->count(); ++i) {
+    const auto entry = static_cast<uint32_t>(StrToInt(combo->itemText(i).toStdString()));
+    if (entry >= tmpSettings.Logging.MaxUiLogLines) {
+      pick = i;
+      break;
+    }
+  }
+  combo->setCurrentIndex(pick);
+
+  ui->chbTotpStorePasswordInFile->setChecked(tmpSettings.Totp.StorePasswordInFile);
+  ui->edTotpPassword->setText(QString::fromStdString(tmpSettings.Totp.Password));
+}
+
+void TfrmSettings::FormKeyPress(char& key) {
+  if (key == 27) {
+    key = 0;
+    close();
+  }
+}
+
+void TfrmSettings::btnApplyClick() {
+  Q_ASSERT(settings);
+  tmpSettings.Logging.LogToFile = ui->chbLogToFile->isChecked();
+  tmpSettings.Totp.StorePasswordInFile = ui->chbTotpStorePasswordInFile->isChecked();
+  tmpSettings.Totp.Password = Trim(ui->edTotpPassword->text().toStdString());
+  *settings = tmpSettings;
+  close();
+}
+
+void TfrmSettings::btnCancelClick() { close(); }
+
+void TfrmSettings::chbAlwaysOnTopClick() {
+  tmpSettings.frmMain.AlwaysOnTop = ui->chbAlwaysOnTop->isChecked();
+}
+
+void TfrmSettings::cmbMaxUiLogLinesChange() {
+  tmpSettings.Logging.MaxUiLogLines =
+      static_cast<uint32_t>(StrToInt(ui->cmbMaxUiLogLines->currentText().toStdString()));
+}
+
+void TfrmSettings::showEvent(QShowEvent* event) {
+  // A spontaneous show is the window system restoring a minimised dialog: the edits in
+  // progress stay.
+  if (!event->spontaneous()) {
+    if (const QScreen* where = screen())
+      move(where->availableGeometry().center() - rect().center());
+    // Key preview: the application's filter sees keys before any control of ours, including
+    // the combo box's list, which is a window of its own.
+    qApp->installEventFilter(this);
+    FormShow();
+  }
+  QDialog::showEvent(event);
+}
+
+void TfrmSettings::hideEvent(QHideEvent* event) {
+  if (!event->spontaneous()) {
+    qApp->removeEventFilter(this);
+    ui->cmbMaxUiLogLines->hidePopup();
+    // The secret has been taken (or dropped) by now; a hidden widget should not keep it until
+    // the next showing. setText, unlike clear(), also empties the undo history.
+    ui->edTotpPassword->setText(QString());
+  }
+  QDialog::hideEvent(event);
+}
+
+bool TfrmSettings::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && IsMine(watched)) {
+    const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    char key = 0;
+    if (keyEvent->key() == Qt::Key_Escape) {
+      key = 27;
+    } else if (keyEvent->text().size() == 1 && keyEvent->text().at(0).unicode() < 128) {
+      key = static_cast<char>(keyEvent->text().at(0).unicode());
+    }
+    if (key != 0) {
+      FormKeyPress(key);
+      if (key == 0) return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+bool TfrmSettings::IsMine(const QObject* object) const {
+  for (; object; object = object->parent()) {
+    if (object == this) return true;
+  }
+  return false;
+}

@@ -1,0 +1,55 @@
+// The modal settings dialog: edits a private copy of the settings record and hands the whole
+// copy back on Apply.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+#include "Settings.h"
+
+namespace Ui {
+class frmSettings;
+}
+
+class TfrmSettings : public QDialog {
+  Q_OBJECT
+
+ public:
+  /// Builds the dialog hidden, with no record attached and the TOTP page active.
+  explicit TfrmSettings(QWidget* owner = nullptr);
+  ~TfrmSettings() override;
+
+  /// The record under edit; the caller sets it before every showing. Not owned.
+  Settings* settings;
+  /// The working copy, refilled from `*settings` at every showing.
+  Settings tmpSettings;
+
+  /// Fills the working copy and the controls from `*settings`. Runs at every showing.
+  void FormShow();
+  /// Sees every typed character first, whichever control has the focus (the open list of the
+  /// combo box included). Esc (27) closes the dialog as Cancel does and is consumed (`key`
+  /// becomes 0); any other character is left alone.
+  void FormKeyPress(char& key);
+  /// Takes the remaining controls into the working copy, assigns the whole copy to `*settings`
+  /// and closes the dialog.
+  void btnApplyClick();
+  /// Closes the dialog; `*settings` is untouched.
+  void btnCancelClick();
+  /// The working copy's always-on-top switch follows the check box.
+  void chbAlwaysOnTopClick();
+  /// The working copy's log-window capacity becomes the entry the user picked.
+  void cmbMaxUiLogLinesChange();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool IsMine(const QObject* object) const;
+
+  std::unique_ptr<Ui::frmSettings> ui;
+};
+
+/// The one settings dialog, created at program start as the second form.
+extern TfrmSettings* frmSettings;

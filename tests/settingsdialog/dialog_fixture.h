@@ -1,0 +1,103 @@
+// Shared by the dialog's tests: a record with a value in every field, and the dialog shown
+// modally on it the way the main window shows it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <ostream>
+
+#include "FormSettings.h"
+
+// Readable failure messages for texts of controls.
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
+
+// Every field differs from its default and from the zero of a fresh record, so a field that is
+// lost or swapped on the way shows.
+inline Settings SampleRecord() {
+  Settings s;
+  s.frmMain = {41, 52, 333, 444, true, false};
+  s.Logging = {false, true, 123456, 5000};
+  s.Totp.Password = "JBSWY3DPEHPK3PXP";
+  s.Totp.StorePasswordInFile = false;
+  s.Totp.RefreshAutomatically = true;
+  return s;
+}
+
+inline void ExpectSameRecord(const Settings& actual, const Settings& expected) {
+  EXPECT_EQ(actual.frmMain.AppPositionX, expected.frmMain.AppPositionX);
+  EXPECT_EQ(actual.frmMain.AppPositionY, expected.frmMain.AppPositionY);
+  EXPECT_EQ(actual.frmMain.AppHeight, expected.frmMain.AppHeight);
+  EXPECT_EQ(actual.frmMain.AppWidth, expected.frmMain.AppWidth);
+  EXPECT_EQ(actual.frmMain.Maximized, expected.frmMain.Maximized);
+  EXPECT_EQ(actual.frmMain.AlwaysOnTop, expected.frmMain.AlwaysOnTop);
+  EXPECT_EQ(actual.Logging.LogToFile, expected.Logging.LogToFile);
+  EXPECT_EQ(actual.Logging.Flush, expected.Logging.Flush);
+  EXPECT_EQ(actual.Logging.MaxFileSize, expected.Logging.MaxFileSize);
+  EXPECT_EQ(actual.Logging.MaxUiLogLines, expected.Logging.MaxUiLogLines);
+  EXPECT_EQ(actual.Totp.Password, expected.Totp.Password);
+  EXPECT_EQ(actual.Totp.StorePasswordInFile, expected.Totp.StorePasswordInFile);
+  EXPECT_EQ(actual.Totp.RefreshAutomatically, expected.Totp.RefreshAutomatically);
+}
+
+// Polls `done` while events run, for at most `ms` milliseconds.
+inline bool WaitUntil(const std::function<bool()>& done, int ms = 5000) {
+  QDeadlineTimer deadline(ms);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QTest::qWait(5);
+  }
+  return true;
+}
+
+class DialogTest : public testing::Test {
+ protected:
+  template <class T>
+  T* Control(const char* name) {
+    T* control = dialog.findChild<T*>(name);
+    if (!control) ADD_FAILURE() << "no control " << name;
+    return control;
+  }
+
+  // Shows the dialog modally on `record`, runs `whileOpen` once it is up, and returns when the
+  // dialog has closed. `whileOpen` is expected to close it; if it does not, the dialog is closed
+  // after a bound and the test fails rather than hangs.
+  void RunDialog(const std::function<void()>& whileOpen) {
+    dialog.settings = &record;
+    bool ran = false;
+    bool leftOpen = false;
+    QTimer::singleShot(0, &dialog, [&] {
+      dialog.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, 5000));
+      whileOpen();
+      ran = true;
+      // a close may travel through the event queue
+      if (!WaitUntil([&] { return !dialog.isVisible(); }, 2000)) {
+        leftOpen = true;
+        dialog.hide();
+      }
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &dialog, [&] {
+      leftOpen = true;
+      dialog.hide();
+    });
+    guard.start(10000);
+    dialog.exec();
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(leftOpen) << "the dialog was still open";
+  }
+
+  // A key as the keyboard sends it: to whatever has the focus (the open list of a combo box
+  // included).
+  static void PressKey(Qt::Key key) { QTest::keyClick(static_cast<QWidget*>(nullptr), key); }
+
+  TfrmSettings dialog;
+  Settings record = SampleRecord();
+};

@@ -1,0 +1,346 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <string>
+#include <vector>
+
+#include "dialog_fixture.h"
+
+namespace {
+
+class SettingsDialog : public DialogTest {
+ protected:
+  QTabWidget* pages() { return Control<QTabWidget>("pages"); }
+  QLineEdit* edit() { return Control<QLineEdit>("edTotpPassword"); }
+  QCheckBox* storeBox() { return Control<QCheckBox>("chbTotpStorePasswordInFile"); }
+  QCheckBox* onTopBox() { return Control<QCheckBox>("chbAlwaysOnTop"); }
+  QCheckBox* logBox() { return Control<QCheckBox>("chbLogToFile"); }
+  QComboBox* capacity() { return Control<QComboBox>("cmbMaxUiLogLines"); }
+  QPushButton* apply() { return Control<QPushButton>("btnApply"); }
+  QPushButton* cancel() { return Control<QPushButton>("btnCancel"); }
+
+  void GoToPage(const char* name) {
+    QWidget* page = Control<QWidget>(name);
+    QTabBar* bar = pages()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(pages()->indexOf(page)).center());
+    ASSERT_EQ(pages()->currentWidget(), page);
+  }
+
+  // A click on the box itself (the box is wider than its text, and only the text answers).
+  static void Tick(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+  }
+
+  // Picks an entry with the keyboard, as a user would: only picks by the user count.
+  void Pick(const QString& entry) {
+    GoToPage("tsLogging");
+    capacity()->setFocus();
+    QTest::keyClick(capacity(), Qt::Key_Home);
+    for (int i = 0; i < capacity()->count() && capacity()->currentText() != entry; ++i) {
+      QTest::keyClick(capacity(), Qt::Key_Down);
+    }
+    ASSERT_EQ(capacity()->currentText(), entry);
+  }
+
+  void TypeSecret(const QString& text) {
+    GoToPage("tsTotp");
+    edit()->setFocus();
+    edit()->selectAll();
+    QTest::keyClicks(edit(), text);
+  }
+
+  // Changes every control from what the record holds.
+  void ChangeEverything() {
+    TypeSecret("NEWSECRETNEWSECR");
+    Tick(storeBox());
+    GoToPage("tsGeneral");
+    Tick(onTopBox());
+    GoToPage("tsLogging");
+    Tick(logBox());
+    Pick("200");
+  }
+};
+
+TEST_F(SettingsDialog, ConstructedWithoutRecordOnTotpPage) {
+  EXPECT_EQ(dialog.settings, nullptr);
+  EXPECT_EQ(pages()->currentWidget(), Control<QWidget>("tsTotp"));
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.windowTitle(), "Settings");
+  EXPECT_EQ(edit()->echoMode(), QLineEdit::Password);
+  EXPECT_FALSE(capacity()->isEditable());
+  QStringList entries;
+  for (int i = 0; i < capacity()->count(); ++i) entries << capacity()->itemText(i);
+  EXPECT_EQ(entries, QStringList({"100", "200", "500", "1000", "2000", "5000", "10000"}));
+}
+
+TEST_F(SettingsDialog, ShowsTheRecord) {
+  record.frmMain.AlwaysOnTop = true;
+  record.Logging.LogToFile = true;
+  record.Totp.StorePasswordInFile = true;
+  RunDialog([&] {
+    EXPECT_EQ(edit()->text().toStdString(), record.Totp.Password);
+    EXPECT_TRUE(storeBox()->isChecked());
+    EXPECT_TRUE(onTopBox()->isChecked());
+    EXPECT_TRUE(logBox()->isChecked());
+    EXPECT_EQ(capacity()->currentText(), "5000");
+    QTest::mouseClick(cancel(), Qt::LeftButton);
+  });
+}
+
+TEST_F(SettingsDialog, ApplyTakesEveryControlAndCarriesTheOtherFields) {
+  const Settings before = record;
+  RunDialog([&] {
+    ChangeEverything();
+    QTest::mouseClick(apply(), Qt::LeftButton);
+  });
+  EXPECT_FALSE(dialog.isVisible());
+  Settings expected = before;
+  expected.Totp.Password = "NEWSECRETNEWSECR";
+  expected.Totp.StorePasswordInFile = true;
+  expected.frmMain.AlwaysOnTop = true;
+  expected.Logging.LogToFile = true;
+  expected.Logging.MaxUiLogLines = 200;
+  ExpectSameRecord(record, expected);
+}
+
+TEST_F(SettingsDialog, ApplyTakesClearedBoxesBack) {
+  record.frmMain.AlwaysOnTop = true;
+  record.Logging.LogToFile = true;
+  record.Totp.StorePasswordInFile = true;
+  RunDialog([&] {
+    Tick(storeBox());
+    GoToPage("tsGeneral");
+    Tick(onTopBox());
+    GoToPage("tsLogging");
+    Tick(logBox());
+    QTest::mouseClick(apply(), Qt::LeftButton);
+  });
+  EXPECT_FALSE(record.frmMain.AlwaysOnTop);
+  EXPECT_FALSE(record.Logging.LogToFile);
+  EXPECT_FALSE(record.Totp.StorePasswordInFile);
+}
+
+// The list shows the first entry at or above the stored number; the stored number changes only
+// when the user picks an entry.
+TEST_F(SettingsDialog, CapacityShownAndStored) {
+  struct Row {
+    const char* name;
+    uint32_t stored;
+    const char* shown;
+  };
+  const Row rows[] = {
+      {"exact_entry", 5000, "5000"},
+      {"between_entries", 3000, "5000"},
+      {"zero", 0, "100"},
+      {"first_entry", 100, "100"},
+      {"just_above_first", 101, "200"},
+      {"last_entry", 10000, "10000"},
+      {"above_last", 20000, "10000"},
+      {"unsigned_max", 4294967295u, "10000"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const bool pick200 : {false, true}) {
+      SCOPED_TRACE(pick200 ? "picked 200" : "list untouched");
+      record.Logging.MaxUiLogLines = row.stored;
+      RunDialog([&] {
+        EXPECT_EQ(capacity()->currentText(), row.shown);
+        if (pick200) Pick("200");
+        QTest::mouseClick(apply(), Qt::LeftButton);
+      });
+      EXPECT_EQ(record.Logging.MaxUiLogLines, pick200 ? 200u : row.stored);
+    }
+  }
+}
+
+TEST_F(SettingsDialog, SecretTrimmedOnApply) {
+  struct Row {
+    const char* name;
+    const char* typed;
+    const char* stored;
+  };
+  const Row rows[] = {
+      {"plain", "JBSWY3DPEHPK3PXP", "JBSWY3DPEHPK3PXP"},
+      {"leading_and_trailing_spaces", "  JBSWY3DPEHPK3PXP   ", "JBSWY3DPEHPK3PXP"},
+      {"leading_and_trailing_tabs", "\t\tJBSWY3DPEHPK3PXP\t", "JBSWY3DPEHPK3PXP"},
+      {"mixed_blanks", " \t JBSW Y3DP \t ", "JBSW Y3DP"},
+      {"inner_spaces_kept", "JBSW Y3DP  EHPK 3PXP", "JBSW Y3DP  EHPK 3PXP"},
+      {"blanks_only", " \t  \t ", ""},
+      {"empty", "", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    record.Totp.Password = "OLDSECRET";
+    RunDialog([&] {
+      // Tabs cannot be typed into the edit (Tab moves the focus), but they can be pasted.
+      edit()->setText(QString::fromUtf8(row.typed));
+      QTest::mouseClick(apply(), Qt::LeftButton);
+    });
+    EXPECT_EQ(record.Totp.Password, row.stored);
+  }
+}
+
+TEST_F(SettingsDialog, TypedSecretWithBlanksTrimmed) {
+  RunDialog([&] {
+    TypeSecret("  GEZD GNBV  ");
+    QTest::mouseClick(apply(), Qt::LeftButton);
+  });
+  EXPECT_EQ(record.Totp.Password, "GEZD GNBV");
+}
+
+// Every way out other than Apply leaves the record as it was, whatever was changed.
+TEST_F(SettingsDialog, ClosingWithoutApplyKeepsTheRecord) {
+  struct Row {
+    const char* name;
+    std::function<void()> close;
+  };
+  const std::vector<Row> rows = {
+      {"cancel_button", [this] { QTest::mouseClick(cancel(), Qt::LeftButton); }},
+      {"close_box", [this] { dialog.close(); }},
+      {"esc_in_edit",
+       [this] {
+         GoToPage("tsTotp");
+         edit()->setFocus();
+         PressKey(Qt::Key_Escape);
+       }},
+      {"esc_in_combo_box",
+       [this] {
+         capacity()->setFocus();
+         PressKey(Qt::Key_Escape);
+       }},
+      {"esc_in_open_list",
+       [this] {
+         capacity()->showPopup();
+         ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+         PressKey(Qt::Key_Down);  // a highlighted entry is not a pick
+         PressKey(Qt::Key_Escape);
+       }},
+      {"esc_on_apply_button",
+       [this] {
+         apply()->setFocus();
+         PressKey(Qt::Key_Escape);
+       }},
+      {"esc_on_page_tabs",
+       [this] {
+         pages()->tabBar()->setFocus();
+         PressKey(Qt::Key_Escape);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    record = SampleRecord();
+    const Settings before = record;
+    RunDialog([&] {
+      ChangeEverything();
+      row.close();
+    });
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ExpectSameRecord(record, before);
+  }
+}
+
+TEST_F(SettingsDialog, EnterDoesNotApply) {
+  EXPECT_FALSE(apply()->autoDefault());
+  EXPECT_FALSE(apply()->isDefault());
+  EXPECT_FALSE(cancel()->autoDefault());
+  EXPECT_FALSE(cancel()->isDefault());
+  const Settings before = record;
+  RunDialog([&] {
+    TypeSecret("NEWSECRET");
+    PressKey(Qt::Key_Return);
+    PressKey(Qt::Key_Enter);
+    GoToPage("tsGeneral");
+    onTopBox()->setFocus();
+    PressKey(Qt::Key_Return);
+    GoToPage("tsLogging");
+    capacity()->setFocus();
+    PressKey(Qt::Key_Return);
+    QTest::qWait(0);
+    EXPECT_TRUE(dialog.isVisible());
+    ExpectSameRecord(record, before);
+    QTest::mouseClick(cancel(), Qt::LeftButton);
+  });
+  ExpectSameRecord(record, before);
+}
+
+TEST_F(SettingsDialog, ReopensOnLastPageWithTheCurrentRecord) {
+  RunDialog([&] {
+    ChangeEverything();  // ends on the logging page
+    QTest::mouseClick(cancel(), Qt::LeftButton);
+  });
+  // Meanwhile the log window's own box switched file logging on, and the secret changed.
+  record.Logging.LogToFile = true;
+  record.Totp.Password = "GEZDGNBVGY3TQOJQ";
+  record.Logging.MaxUiLogLines = 1000;
+  RunDialog([&] {
+    EXPECT_EQ(pages()->currentWidget(), Control<QWidget>("tsLogging"));
+    EXPECT_TRUE(logBox()->isChecked());
+    EXPECT_EQ(capacity()->currentText(), "1000");
+    EXPECT_FALSE(onTopBox()->isChecked());
+    EXPECT_FALSE(storeBox()->isChecked());
+    EXPECT_EQ(edit()->text(), "GEZDGNBVGY3TQOJQ");
+    GoToPage("tsGeneral");
+    QTest::mouseClick(apply(), Qt::LeftButton);
+  });
+  Settings expected = SampleRecord();
+  expected.Logging.LogToFile = true;
+  expected.Totp.Password = "GEZDGNBVGY3TQOJQ";
+  expected.Logging.MaxUiLogLines = 1000;
+  ExpectSameRecord(record, expected);
+  RunDialog([&] {
+    EXPECT_EQ(pages()->currentWidget(), Control<QWidget>("tsGeneral"));
+    QTest::mouseClick(cancel(), Qt::LeftButton);
+  });
+}
+
+// Each showing starts from the record: a change to the always-on-top box that was cancelled
+// must not survive into the next showing's working copy.
+TEST_F(SettingsDialog, CancelledEditsDoNotSurvive) {
+  RunDialog([&] {
+    ChangeEverything();
+    QTest::mouseClick(cancel(), Qt::LeftButton);
+  });
+  const Settings before = record;
+  RunDialog([&] { QTest::mouseClick(apply(), Qt::LeftButton); });
+  ExpectSameRecord(record, before);
+}
+
+TEST_F(SettingsDialog, SecretLeavesTheEditWhenHidden) {
+  struct Row {
+    const char* name;
+    const char* button;
+  };
+  for (const Row& row : {Row{"apply", "btnApply"}, Row{"cancel", "btnCancel"}}) {
+    SCOPED_TRACE(row.name);
+    RunDialog([&] {
+      TypeSecret("TYPEDSECRET");
+      QTest::mouseClick(Control<QPushButton>(row.button), Qt::LeftButton);
+    });
+    EXPECT_TRUE(edit()->text().isEmpty());
+    EXPECT_FALSE(edit()->isUndoAvailable());
+  }
+  EXPECT_EQ(record.Totp.Password, "TYPEDSECRET");
+}
+
+TEST_F(SettingsDialog, TabOrder) {
+  const std::vector<std::string> expected = {
+      "pages",          "edTotpPassword",   "chbTotpStorePasswordInFile",
+      "chbAlwaysOnTop", "cmbMaxUiLogLines", "chbLogToFile",
+      "btnApply",       "btnCancel"};
+  std::vector<std::string> chain;
+  QWidget* start = pages();
+  QWidget* w = start;
+  do {
+    const std::string name = w->objectName().toStdString();
+    if (std::find(expected.begin(), expected.end(), name) != expected.end()) chain.push_back(name);
+    w = w->nextInFocusChain();
+  } while (w != start);
+  EXPECT_EQ(chain, expected);
+}
+
+}  // namespace
