@@ -16,5 +16,5 @@ TEST_PACKAGES=(
   clang libclang-rt-14-dev
   oathtool liboath-dev
   dbus-x11 xvfb xauth xdotool xclip openbox x11-utils imagemagick
-  unrtf binutils
+  unrtf binutils libx11-dev
 )

@@ -1,0 +1,284 @@
+#include "FormMain.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QSessionManager>
+#include <QShowEvent>
+#include <QTimer>
+#include <memory>
+
+#include "Clipboard.h"
+#include "Clock.h"
+#include "Log.h"
+#include "MessageBox.h"
+#include "Paths.h"
+#include "Settings.h"
+#include "totp.h"
+#include "ui_FormMain.h"
+
+#if __has_include("LogUnit.h")
+#include "LogUnit.h"
+#define VENTRASK_HAVE_LOG_WINDOW 1
+#endif
+#if __has_include("FormSettings.h")
+#include "FormSettings.h"
+#define VENTRASK_HAVE_SETTINGS_DIALOG 1
+#endif
+#if __has_include("FormAbout.h")
+#include "FormAbout.h"
+#define VENTRASK_HAVE_ABOUT 1
+#endif
+
+TfrmMain* frmMain = nullptr;
+
+// The icons are compiled into this static library; nothing else would pull them into the program.
+static void InitResources() { Q_INIT_RESOURCE(ventrask); }
+
+namespace {
+constexpr int kRefreshIntervalMs = 300;
+// The designed client area under the menu bar, status bar included.
+constexpr int kClientWidth = 295;
+constexpr int kClientHeight = 161;
+constexpr int kStatusBarHeight = 19;
+}  // namespace
+
+TfrmMain::TfrmMain(QWidget* owner)
+    : QMainWindow(owner,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                      Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                      Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::frmMain>()) {
+  InitResources();
+  ui->setupUi(this);
+  setWindowIcon([] {
+    QIcon icon;
+    for (int size : {16, 32, 48, 128}) {
+      icon.addFile(QStringLiteral(":/icons/ventrask-%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
+  }());
+
+  // A fixed frame: the client area keeps its designed size and the user cannot resize it.
+  ui->clientArea->setFixedSize(kClientWidth, kClientHeight - kStatusBarHeight);
+  ui->StatusBar->setFixedHeight(kStatusBarHeight);
+  statusText_ = new QLabel(ui->StatusBar);
+  statusText_->setObjectName("StatusBarText");
+  // A normal (not permanent) widget: menu status tips cover it while shown and leave it intact.
+  ui->StatusBar->addWidget(statusText_, 1);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  QPalette palette = ui->edOtp->palette();
+  palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+  ui->edOtp->setPalette(palette);
+  ui->miView->menuAction()->setVisible(false);
+  setTabOrder(ui->btnGenerate, ui->edOtp);
+  setTabOrder(ui->edOtp, ui->btnCopyToClipboard);
+  setTabOrder(ui->btnCopyToClipboard, ui->chbRefreshAutomatically);
+  ui->btnGenerate->setFocus();
+
+  otpExpiry = 0;
+
+  tmrRefreshOtp = new QTimer(this);
+  tmrRefreshOtp->setObjectName("tmrRefreshOtp");
+  tmrRefreshOtp->setInterval(kRefreshIntervalMs);
+  connect(tmrRefreshOtp, &QTimer::timeout, this, [this] { tmrRefreshOtpTimer(tmrRefreshOtp); });
+  tmrRefreshOtp->start();
+
+  connect(ui->btnGenerate, &QPushButton::clicked, this,
+          [this] { btnGenerateClick(ui->btnGenerate); });
+  connect(ui->btnCopyToClipboard, &QPushButton::clicked, this,
+          [this] { btnCopyToClipboardClick(ui->btnCopyToClipboard); });
+  connect(ui->chbRefreshAutomatically, &QCheckBox::toggled, this, [this](bool checked) {
+    if (checked) {
+      autoRefreshSuspended_ = false;
+      suspendedFor_.clear();
+    }
+  });
+  connect(ui->FileExit, &QAction::triggered, this, &QWidget::close);
+  connect(ui->actShowLog, &QAction::triggered, this, [this] { actShowLogExecute(ui->actShowLog); });
+  connect(ui->actShowSettings, &QAction::triggered, this,
+          [this] { actShowSettingsExecute(ui->actShowSettings); });
+  connect(ui->actShowAbout, &QAction::triggered, this,
+          [this] { actShowAboutExecute(ui->actShowAbout); });
+  // Logging off asks the window, like a close, to save its state; the session may end the
+  // process without a close.
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+    bool canClose = true;
+    FormCloseQuery(this, canClose);
+  });
+}
+
+TfrmMain::~TfrmMain() { FormDestroy(this); }
+
+void TfrmMain::FormCreate(QObject*) {
+  const std::string settingsFile = ChangeFileExt(ExeName(), ".json");
+  appSettings.Read(settingsFile);
+  // The frame is fixed, so the stored size is not applied; only the place is.
+  move(appSettings.frmMain.AppPositionX, appSettings.frmMain.AppPositionY);
+  ApplyStayOnTop(appSettings.frmMain.AlwaysOnTop);
+  if (appSettings.frmMain.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
+  PointLogAtFile(appSettings.Logging.LogToFile);
+}
+
+void TfrmMain::FormShow(QObject*) {
+  if (!shownBefore_) {
+    shownBefore_ = true;
+#ifdef VENTRASK_HAVE_LOG_WINDOW
+    frmLog->uiCapacity = appSettings.Logging.MaxUiLogLines;
+    CSingleton<CLog>::Instance()->callbackLog = {frmLog, &TfrmLog::OnLog};
+#endif
+  }
+  CSingleton<CLog>::Instance()->Write("Application started\n");
+}
+
+void TfrmMain::FormCloseQuery(QObject*, bool& CanClose) {
+  const std::string settingsFile = ChangeFileExt(ExeName(), ".json");
+  appSettings.frmMain.Maximized = isMaximized();
+  if (!appSettings.frmMain.Maximized) {
+    const QRect frame = frameGeometry();
+    appSettings.frmMain.AppWidth = frame.width();
+    appSettings.frmMain.AppHeight = frame.height();
+    appSettings.frmMain.AppPositionY = frame.y();
+    appSettings.frmMain.AppPositionX = frame.x();
+  }
+  if (appSettings.Write(settingsFile) != 0) {
+    CSingleton<CLog>::Instance()->Write("Settings file %s could not be written\n",
+                                        settingsFile.c_str());
+  }
+  CanClose = true;
+}
+
+void TfrmMain::FormDestroy(QObject*) { CSingleton<CLog>::Destroy(); }
+
+void TfrmMain::btnGenerateClick(QObject* Sender) {
+  const bool automatic = Sender == nullptr;
+  const std::string& password = appSettings.Totp.Password;
+  if (automatic && autoRefreshSuspended_) {
+    if (password == suspendedFor_) return;
+    autoRefreshSuspended_ = false;
+    suspendedFor_.clear();
+  }
+
+  ui->edOtp->clear();
+  std::string code;
+  int64_t expiry = 0;
+  switch (totp_generate(password, Now(), code, expiry)) {
+    case TotpStatus::Ok:
+      otpExpiry = expiry;
+      ui->edOtp->setText(QString::fromStdString(code));
+      break;
+    case TotpStatus::NoPassword:
+      SetStatusText("No password set - open settings!");
+      break;
+    case TotpStatus::NotBase32:
+      if (automatic) {
+        autoRefreshSuspended_ = true;
+        suspendedFor_ = password;
+      }
+      // Ticks keep arriving under the modal box; one box at a time.
+      if (!warningOpen_) {
+        warningOpen_ = true;
+        ShowMessageBox(this, windowTitle(), "Failed to decode password as base32.",
+                       MessageIcon::Warning);
+        warningOpen_ = false;
+      }
+      break;
+  }
+}
+
+void TfrmMain::btnCopyToClipboardClick(QObject*) {
+  SetClipboardText(ui->edOtp->text().toStdString());
+}
+
+void TfrmMain::tmrRefreshOtpTimer(QObject*) {
+  const int64_t now = Now();
+  if (otpExpiry != 0) {
+    const int64_t d = otpExpiry - now;
+    if (d >= 0) {
+      SetStatusText(QString("OTP valid for %1 second(s)").arg(d));
+    } else {
+      SetStatusText(QString("OTP outdated %1 second(s) ago").arg(-d));
+    }
+  }
+  if (ui->chbRefreshAutomatically->isChecked() && now >= otpExpiry) btnGenerateClick(nullptr);
+}
+
+void TfrmMain::actShowLogExecute(QObject*) {
+#ifdef VENTRASK_HAVE_LOG_WINDOW
+  if (!frmLog->isVisible()) frmLog->show();
+  frmLog->raise();
+  frmLog->activateWindow();
+#endif
+}
+
+void TfrmMain::actShowSettingsExecute(QObject*) {
+#ifdef VENTRASK_HAVE_SETTINGS_DIALOG
+  frmSettings->settings = &appSettings;
+  frmSettings->exec();
+#endif
+  ApplyStayOnTop(appSettings.frmMain.AlwaysOnTop);
+  PointLogAtFile(appSettings.Logging.LogToFile);
+#ifdef VENTRASK_HAVE_LOG_WINDOW
+  frmLog->uiCapacity = appSettings.Logging.MaxUiLogLines;
+#endif
+}
+
+void TfrmMain::actShowAboutExecute(QObject*) {
+#ifdef VENTRASK_HAVE_ABOUT
+  frmAbout->exec();
+#endif
+}
+
+QString TfrmMain::StatusText() const { return statusText_->text(); }
+
+void TfrmMain::SetStatusText(const QString& text) { statusText_->setText(text); }
+
+void TfrmMain::ApplyStayOnTop(bool onTop) {
+  if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
+  const bool visible = isVisible();
+  setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+  // Changing a window flag hides a shown window; showing it again is not a new showing.
+  if (visible) {
+    reapplyingFlags_ = true;
+    show();
+    reapplyingFlags_ = false;
+  }
+}
+
+void TfrmMain::PointLogAtFile(bool logToFile) {
+  CSingleton<CLog>::Instance()->SetFile(logToFile ? ChangeFileExt(ExeName(), ".log") : "");
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!shownBefore_) KeepFramePlace(pos());
+  // Restoring from the task bar is the window system's show, not the program's.
+  if (!event->spontaneous() && !reapplyingFlags_) FormShow(this);
+}
+
+void TfrmMain::KeepFramePlace(QPoint place) {
+  // The stored place is the frame's, which is what the close records. Before the first mapping
+  // an X11 window manager may put the client area there instead, and the window would creep by
+  // the frame's size at every run; once the frame is known, a move places the frame.
+  auto* poll = new QTimer(this);
+  poll->setInterval(50);
+  auto polls = std::make_shared<int>(0);
+  connect(poll, &QTimer::timeout, this, [this, poll, polls, place] {
+    const bool frameKnown = frameGeometry() != geometry();
+    if (frameKnown && frameGeometry().topLeft() != place && !isMaximized()) move(place);
+    if (frameKnown || ++*polls >= 40) poll->deleteLater();
+  });
+  poll->start();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  bool canClose = true;
+  FormCloseQuery(this, canClose);
+  if (canClose) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}

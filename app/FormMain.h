@@ -1,0 +1,69 @@
+// The main window: the one-time password panel, the menu bar, and the program's life from
+// loading the settings to saving them.
+#pragma once
+
+#include <QMainWindow>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QLabel;
+class QTimer;
+namespace Ui {
+class frmMain;
+}
+
+class TfrmMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TfrmMain(QWidget* owner = nullptr);
+  ~TfrmMain() override;
+
+  // Form events. Sender is the object that raised the event and is not used.
+  void FormCreate(QObject* Sender);
+  void FormShow(QObject* Sender);
+  void FormCloseQuery(QObject* Sender, bool& CanClose);
+  void FormDestroy(QObject* Sender);
+
+  // One-time password panel. The refresh timer calls btnGenerateClick with no sender.
+  void btnGenerateClick(QObject* Sender);
+  void btnCopyToClipboardClick(QObject* Sender);
+  void tmrRefreshOtpTimer(QObject* Sender);
+
+  // Menu actions.
+  void actShowLogExecute(QObject* Sender);
+  void actShowSettingsExecute(QObject* Sender);
+  void actShowAboutExecute(QObject* Sender);
+
+  /// The status bar's one line of text.
+  QString StatusText() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void SetStatusText(const QString& text);
+  void ApplyStayOnTop(bool onTop);
+  void KeepFramePlace(QPoint place);
+  static void PointLogAtFile(bool logToFile);
+
+  std::unique_ptr<Ui::frmMain> ui;
+  QLabel* statusText_ = nullptr;
+  QTimer* tmrRefreshOtp = nullptr;
+
+  /// Expiry of the code on show, seconds since the epoch; 0 until a code has been generated.
+  int64_t otpExpiry;
+
+  bool shownBefore_ = false;
+  bool reapplyingFlags_ = false;  // a re-show to change the stay-on-top flag is not a showing
+
+  // A secret that is not base32 stops the automatic refresh until the secret changes or the
+  // box is ticked again, and never stacks warning boxes.
+  bool warningOpen_ = false;
+  bool autoRefreshSuspended_ = false;
+  std::string suspendedFor_;
+};
+
+extern TfrmMain* frmMain;

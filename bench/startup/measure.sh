@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Start-up to the first mapped window (median of 10), peak RSS after 3 s, and CPU used while idle
+# for 10 s, for the program and for a bare Qt window, in one run. Needs an X display without a
+# window manager (so the program's own window is the first one mapped):
+#   tests/support/isolated.sh --env plain -- bench/startup/measure.sh build/default
+set -euo pipefail
+build=${1:-build/default}
+build=$(cd "$build" && pwd)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"; [[ -n "${xvfb:-}" ]] && kill "$xvfb" 2>/dev/null' EXIT
+
+if [[ -z "${DISPLAY:-}" ]]; then
+  mkfifo "$tmp/fd"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/fd" >/dev/null 2>&1 &
+  xvfb=$!
+  read -r n <"$tmp/fd"
+  export DISPLAY=":$n"
+fi
+export QT_QPA_PLATFORM=xcb
+
+cp "$build/app/ventrask" "$tmp/ventrask"
+ticks=$(getconf CLK_TCK)
+
+measure() {
+  local name=$1 program=$2 times=() pid
+  for _ in $(seq 10); do
+    read -r ms pid < <("$build/bench/startup/time_to_map" "$program")
+    times+=("$ms")
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+  done
+  median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print (a[5]+a[6])/2}')
+  read -r _ pid < <("$build/bench/startup/time_to_map" "$program")
+  sleep 3
+  rss=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
+  read -r u0 s0 < <(awk '{print $14, $15}' "/proc/$pid/stat")
+  sleep 10
+  read -r u1 s1 < <(awk '{print $14, $15}' "/proc/$pid/stat")
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+  cpu=$(awk -v d=$((u1 + s1 - u0 - s0)) -v t="$ticks" 'BEGIN {printf "%.3f", 100 * d / t / 10}')
+  printf '%-16s %10s %12s %12s\n' "$name" "$median" "$((rss / 1024))" "$cpu"
+}
+
+printf '%-16s %10s %12s %12s\n' program "start ms" "peak RSS MB" "idle CPU %"
+measure ventrask "$tmp/ventrask"
+measure bare_qt_window "$build/bench/startup/bare_qt_window"

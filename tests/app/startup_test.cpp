@@ -1,0 +1,107 @@
+#include <QAction>
+#include <QMenuBar>
+#include <regex>
+
+#include "MainWindowFixture.h"
+
+namespace {
+
+class StartUp : public MainWindowFixture {
+ protected:
+  Settings ReadBack() {
+    Settings s;
+    EXPECT_EQ(s.Read(exe + ".json"), 0);
+    return s;
+  }
+  // The number the file holds for `key`, as written (reading it back would apply the limits:
+  // the window's real outer height is below the smallest height a read accepts).
+  int Written(const char* key) {
+    const std::string text = ReadFile(exe + ".json");
+    std::smatch m;
+    EXPECT_TRUE(std::regex_search(text, m, std::regex(std::string("\"") + key + "\" : (-?[0-9]+)")))
+        << key << " in " << text;
+    return m.empty() ? INT32_MIN : std::stoi(m[1]);
+  }
+  void Exit() {
+    QAction* exit = frmMain->findChild<QAction*>("FileExit");
+    ASSERT_NE(exit, nullptr);
+    exit->trigger();
+  }
+};
+
+TEST_F(StartUp, WithoutSettingsFileOpensAtTheDefaultPlaceAndWritesTheFileAtClose) {
+  Start();
+  EXPECT_EQ(frmMain->pos(), QPoint(30, 30));
+  EXPECT_FALSE(frmMain->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_FALSE(frmMain->isMaximized());
+  EXPECT_EQ(CSingleton<CLog>::Instance()->fileName, "");
+  ASSERT_FALSE(std::filesystem::exists(exe + ".json"));
+
+  Exit();
+  EXPECT_FALSE(frmMain->isVisible());
+  const QRect frame = frmMain->frameGeometry();
+  EXPECT_EQ(Written("AppWidth"), frame.width());
+  EXPECT_EQ(Written("AppHeight"), frame.height());
+  EXPECT_EQ(Written("AppPositionX"), frame.x());
+  EXPECT_EQ(Written("AppPositionY"), frame.y());
+  EXPECT_FALSE(ReadBack().frmMain.Maximized);
+}
+
+TEST_F(StartUp, StoredSizeIsNotAppliedAndTheActualSizeIsWrittenBack) {
+  WriteSettingsFile(R"({"frmMain": {"AppWidth": 700, "AppHeight": 500,
+                                    "AppPositionX": 100, "AppPositionY": 120}})");
+  Start();
+  const QSize designed = frmMain->size();
+  EXPECT_NE(designed, QSize(700, 500));
+  EXPECT_EQ(frmMain->pos(), QPoint(100, 120));
+  frmMain->close();
+  EXPECT_EQ(Written("AppWidth"), frmMain->frameGeometry().width());
+  EXPECT_EQ(Written("AppHeight"), frmMain->frameGeometry().height());
+}
+
+TEST_F(StartUp, MaximizedOpensMaximizedAndKeepsTheStoredGeometry) {
+  WriteSettingsFile(R"({"frmMain": {"Maximized": true, "AppWidth": 400, "AppHeight": 300,
+                                    "AppPositionX": 100, "AppPositionY": 120}})");
+  Start();
+  EXPECT_TRUE(frmMain->isMaximized());
+  Exit();
+  const Settings saved = ReadBack();
+  EXPECT_TRUE(saved.frmMain.Maximized);
+  EXPECT_EQ(saved.frmMain.AppWidth, 400);
+  EXPECT_EQ(saved.frmMain.AppHeight, 300);
+  EXPECT_EQ(saved.frmMain.AppPositionX, 100);
+  EXPECT_EQ(saved.frmMain.AppPositionY, 120);
+}
+
+TEST_F(StartUp, AlwaysOnTopAndLogToFileAreApplied) {
+  WriteSettingsFile(R"({"frmMain": {"AlwaysOnTop": true}, "Logging": {"LogToFile": true}})");
+  Start();
+  EXPECT_TRUE(frmMain->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(CSingleton<CLog>::Instance()->fileName, exe + ".log");
+  // Each showing logs its start; the frame stays fixed, so the flag did not cost a showing.
+  frmMain->hide();
+  frmMain->show();
+  Exit();
+  CSingleton<CLog>::Instance()->SetFile("");  // closes the file, writing out its buffer
+  EXPECT_EQ(ReadFile(exe + ".log"), "Application started\nApplication started\n");
+}
+
+TEST_F(StartUp, CloseNeverRefusedEvenWhenTheFileCannotBeWritten) {
+  Start();
+  std::filesystem::create_directory(exe + ".json");  // a folder where the file should go
+  EXPECT_TRUE(frmMain->close());
+  EXPECT_FALSE(frmMain->isVisible());
+  EXPECT_TRUE(boxes.empty()) << "a failed write is not shown to the user";
+}
+
+TEST_F(StartUp, LogOffSavesTheSettings) {
+  Start();
+  frmMain->move(200, 210);
+  // What the session manager's commitDataRequest runs.
+  bool canClose = false;
+  frmMain->FormCloseQuery(nullptr, canClose);
+  EXPECT_TRUE(canClose);
+  EXPECT_EQ(ReadBack().frmMain.AppPositionX, 200);
+}
+
+}  // namespace
