@@ -143,10 +143,8 @@ void TfrmMain::FormCloseQuery(QObject*, bool& CanClose) {
     appSettings.frmMain.AppPositionY = frame.y();
     appSettings.frmMain.AppPositionX = frame.x();
   }
-  if (appSettings.Write(settingsFile) != 0) {
-    CSingleton<CLog>::Instance()->Write("Settings file %s could not be written\n",
-                                        settingsFile.c_str());
-  }
+  // A failed write is not shown: the close goes ahead. Write logs the reason.
+  appSettings.Write(settingsFile);
   CanClose = true;
 }
 
