@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include "Strings.h"
 #include "ui_FormSettings.h"
@@ -87,6 +88,12 @@ void TfrmSettings::showEvent(QShowEvent* event) {
   // A spontaneous show is the window system restoring a minimised dialog: the edits in
   // progress stay.
   if (!event->spontaneous()) {
+    // Without a parent the window manager would stack the dialog as it likes; a main window
+    // that stays on top would then cover the modal dialog and the program would look hung.
+    QWidget* opener = QApplication::activeWindow();
+    if (!parentWidget() && opener && opener != this && opener->windowHandle()) {
+      windowHandle()->setTransientParent(opener->windowHandle());
+    }
     if (const QScreen* where = screen())
       move(where->availableGeometry().center() - rect().center());
     // Key preview: the application's filter sees keys before any control of ours, including

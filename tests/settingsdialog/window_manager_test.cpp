@@ -1,0 +1,67 @@
+// What the dialog does with a real X server and window manager: minimising and restoring it, and
+// opening it from a window that stays on top.
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QWindow>
+
+#include "dialog_fixture.h"
+
+namespace {
+
+using DialogOnDesktop = DialogTest;
+
+// The managed windows from bottom to top, as the window manager stacks them.
+QList<quint64> Stacking() {
+  QProcess xprop;
+  xprop.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+  if (!xprop.waitForFinished(5000)) return {};
+  QList<quint64> ids;
+  const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+  for (const auto& m : QRegularExpression("0x[0-9a-f]+").globalMatch(out)) {
+    ids << m.captured().toULongLong(nullptr, 16);
+  }
+  return ids;
+}
+
+// A window-system hide and show must not refill the dialog from the record.
+TEST_F(DialogOnDesktop, EditsSurviveMinimiseAndRestore) {
+  RunDialog([&] {
+    auto* edit = Control<QLineEdit>("edTotpPassword");
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "TYPEDBEFOREMINIMISE");
+    dialog.showMinimized();
+    ASSERT_TRUE(WaitUntil([&] { return dialog.isMinimized(); }));
+    dialog.showNormal();
+    dialog.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return !dialog.isMinimized() && dialog.isActiveWindow(); }));
+    EXPECT_EQ(edit->text(), "TYPEDBEFOREMINIMISE");
+    QTest::mouseClick(Control<QPushButton>("btnApply"), Qt::LeftButton);
+  });
+  EXPECT_EQ(record.Totp.Password, "TYPEDBEFOREMINIMISE");
+}
+
+// A main window that stays on top must not cover the modal dialog it opened.
+TEST_F(DialogOnDesktop, OpensAboveAWindowThatStaysOnTop) {
+  QWidget opener;
+  opener.setWindowFlag(Qt::WindowStaysOnTopHint);
+  opener.setGeometry(dialog.screen()->availableGeometry().adjusted(50, 50, -50, -50));
+  opener.show();
+  opener.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&opener, 5000));
+  RunDialog([&] {
+    EXPECT_EQ(dialog.windowHandle()->transientParent(), opener.windowHandle());
+    const quint64 below = opener.winId();
+    const quint64 above = dialog.winId();
+    EXPECT_TRUE(WaitUntil([&] {
+      const QList<quint64> order = Stacking();
+      return order.contains(below) && order.contains(above) &&
+             order.indexOf(above) > order.indexOf(below);
+    })) << "the dialog is stacked below its opener";
+    QTest::mouseClick(Control<QPushButton>("btnCancel"), Qt::LeftButton);
+  });
+}
+
+}  // namespace
