@@ -156,7 +156,8 @@ UnprotectResult Unprotect(const std::string& stored) {
   Key key;
   const KeyAnswer answer = FetchKey(id, key, false);
   if (answer.status == KeyStatus::Absent) {
-    result.reason = "the " + result.store + " holds no key";
+    result.reason = id == kSecretService ? "the Secret Service holds no key"
+                                         : "the " + result.store + " does not exist";
     return result;
   }
   if (answer.status != KeyStatus::Found) {

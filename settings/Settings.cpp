@@ -236,6 +236,17 @@ int Settings::Read(const std::string& path) {
 }
 
 int Settings::Write(const std::string& path) {
+  std::string problem;
+  if (!backupPending_.empty() && backupPending_ == path) {
+    if (!KeepBackup(path, problem)) {
+      LogLine(path + " was not read completely and no copy of it can be kept (" + problem +
+              "); it is left as it is");
+      return 1;
+    }
+    LogLine(path + " was not read completely; the old file is kept as " + path + ".bak");
+    backupPending_.clear();
+  }
+
   int status = 0;
   std::string text;
   try {
@@ -282,16 +293,6 @@ int Settings::Write(const std::string& path) {
     return 1;
   }
 
-  std::string problem;
-  if (!backupPending_.empty() && backupPending_ == path) {
-    if (!KeepBackup(path, problem)) {
-      LogLine(path + " was not read completely and no copy of it can be kept (" + problem +
-              "); it is left as it is");
-      return 1;
-    }
-    LogLine(path + " was not read completely; the old file is kept as " + path + ".bak");
-    backupPending_.clear();
-  }
   if (!ReplaceFile(path, text, problem)) {
     LogLine("the settings cannot be written: " + problem);
     return 1;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "Log.h"
 #include "Protect.h"
 #include "Screen.h"
 #include "Settings.h"
@@ -236,6 +237,36 @@ TEST(SecretServiceUnusable, FallsBackToTheKeyFile) {
   const UnprotectResult back = Unprotect(stored);
   EXPECT_EQ(back.status, UnprotectStatus::Unprotected) << back.reason;
   EXPECT_EQ(back.secret, kSecret);
+}
+
+}  // namespace
+
+namespace {
+
+// The log tells which store holds the key, when a stored value cannot be opened and when a copy
+// of the old file is kept, and never shows the secret in any form.
+TEST_F(KeyFileStore, LogNamesTheStoreAndNeverTheSecret) {
+  const std::string logPath = files / "ventrask.log";
+  ASSERT_EQ(CSingleton<CLog>::Instance()->SetFile(logPath), 0);
+
+  WriteText(path, "{\"frmMain\": {\"AppWidth\": \"wide\"}}");
+  Settings s;
+  ASSERT_EQ(s.Read(path), 1);
+  s.Totp.Password = kSecret;
+  s.Totp.StorePasswordInFile = true;
+  ASSERT_EQ(s.Write(path), 0);
+  Settings back;
+  ASSERT_EQ(back.Read(path), 0);
+  ASSERT_EQ(std::remove(KeyPath().c_str()), 0);
+  Settings keyGone;
+  ASSERT_EQ(keyGone.Read(path), 0);
+
+  CSingleton<CLog>::Instance()->SetFile("");
+  const std::string log = ReadText(logPath).value_or("");
+  EXPECT_NE(log.find(".bak"), std::string::npos) << log;
+  EXPECT_NE(log.find("key file " + KeyPath()), std::string::npos) << log;
+  EXPECT_NE(log.find("cannot be turned back"), std::string::npos) << log;
+  ExpectNoTraceOf(kSecret, log);
 }
 
 }  // namespace
