@@ -16,30 +16,33 @@ if [[ -z "${DISPLAY:-}" ]]; then
   read -r n <"$tmp/fd"
   export DISPLAY=":$n"
 fi
-export QT_QPA_PLATFORM=xcb
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$tmp}
 
 cp "$build/app/ventrask" "$tmp/ventrask"
-ticks=$(getconf CLK_TCK)
 
 measure() {
-  local name=$1 program=$2 times=() pid
+  local name=$1 times=() pid
+  shift
   for _ in $(seq 10); do
-    read -r ms pid < <("$build/bench/startup/time_to_map" "$program")
+    read -r ms pid < <("$build/bench/startup/time_to_map" "$@")
     times+=("$ms")
     kill "$pid"; wait "$pid" 2>/dev/null || true
   done
   median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print (a[5]+a[6])/2}')
-  read -r _ pid < <("$build/bench/startup/time_to_map" "$program")
+  read -r _ pid < <("$build/bench/startup/time_to_map" "$@")
   sleep 3
   rss=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
-  read -r u0 s0 < <(awk '{print $14, $15}' "/proc/$pid/stat")
+  # Nanoseconds on the CPU, summed over the process's threads: finer than clock ticks.
+  cpu_ns() { cat /proc/"$pid"/task/*/schedstat | awk '{s += $1} END {print s}'; }
+  c0=$(cpu_ns)
   sleep 10
-  read -r u1 s1 < <(awk '{print $14, $15}' "/proc/$pid/stat")
+  c1=$(cpu_ns)
   kill "$pid"; wait "$pid" 2>/dev/null || true
-  cpu=$(awk -v d=$((u1 + s1 - u0 - s0)) -v t="$ticks" 'BEGIN {printf "%.3f", 100 * d / t / 10}')
+  cpu=$(awk -v d=$((c1 - c0)) 'BEGIN {printf "%.4f", 100 * d / 10e9}')
   printf '%-16s %10s %12s %12s\n' "$name" "$median" "$((rss / 1024))" "$cpu"
 }
 
 printf '%-16s %10s %12s %12s\n' program "start ms" "peak RSS MB" "idle CPU %"
 measure ventrask "$tmp/ventrask"
 measure bare_qt_window "$build/bench/startup/bare_qt_window"
+measure bare_with_text "$build/bench/startup/bare_qt_window" --text
