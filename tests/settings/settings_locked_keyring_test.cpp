@@ -1,0 +1,67 @@
+// A keyring that is locked (and cannot be unlocked here: no display for the prompt) keeps the
+// stored secret: it is neither lost nor replaced by a new key.
+#include <gtest/gtest.h>
+#include <libsecret/secret.h>
+
+#include <string>
+
+#include "Protect.h"
+#include "Settings.h"
+#include "secret_checks.h"
+#include "test_files.h"
+
+namespace {
+
+void LockDefaultKeyring() {
+  GError* error = nullptr;
+  SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+  ASSERT_NE(service, nullptr) << error->message;
+  SecretCollection* collection = secret_collection_for_alias_sync(
+      service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
+  ASSERT_NE(collection, nullptr) << (error ? error->message : "no default collection");
+  GList objects{collection, nullptr, nullptr};
+  GList* locked = nullptr;
+  EXPECT_EQ(secret_service_lock_sync(service, &objects, nullptr, &locked, &error), 1)
+      << (error ? error->message : "");
+  g_list_free_full(locked, g_object_unref);
+  EXPECT_TRUE(secret_collection_get_locked(collection));
+  g_object_unref(collection);
+  g_object_unref(service);
+}
+
+TEST(LockedKeyring, StoredSecretIsKeptAndItsKeyNeverReplaced) {
+  TempFolder data;
+  TempFolder files;
+  ScopedEnv dataHome{"XDG_DATA_HOME", data.path()};
+  const std::string path = files / "ventrask.json";
+
+  Settings s;
+  s.Default();
+  s.Totp.Password = kSecret;
+  s.Totp.StorePasswordInFile = true;
+  ASSERT_EQ(s.Write(path), 0);
+  const std::string stored = StoredPassword(ReadText(path).value_or(""));
+  ASSERT_EQ(stored.rfind("ventrask-protected:1:ss:", 0), 0u);
+
+  LockDefaultKeyring();
+
+  const UnprotectResult result = Unprotect(stored);
+  EXPECT_EQ(result.status, UnprotectStatus::Unavailable);
+  EXPECT_NE(result.reason.find("locked"), std::string::npos) << result.reason;
+
+  Settings later;
+  EXPECT_EQ(later.Read(path), 0);
+  EXPECT_EQ(later.Totp.Password, "");
+  ASSERT_EQ(later.Write(path), 0);
+  EXPECT_EQ(StoredPassword(ReadText(path).value_or("")), stored);
+
+  // A new secret goes to the key file rather than to a new key in the locked keyring.
+  later.Totp.Password = "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP";
+  ASSERT_EQ(later.Write(path), 0);
+  EXPECT_EQ(StoredPassword(ReadText(path).value_or("")).rfind("ventrask-protected:1:kf:", 0), 0u);
+  Settings back;
+  ASSERT_EQ(back.Read(path), 0);
+  EXPECT_EQ(back.Totp.Password, "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP");
+}
+
+}  // namespace
