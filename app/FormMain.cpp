@@ -11,25 +11,16 @@
 
 #include "Clipboard.h"
 #include "Clock.h"
+#include "FormAbout.h"
+#include "FormSettings.h"
 #include "Log.h"
+#include "LogUnit.h"
 #include "MessageBox.h"
 #include "Paths.h"
 #include "Settings.h"
 #include "totp.h"
 #include "ui_FormMain.h"
 
-#if __has_include("LogUnit.h")
-#include "LogUnit.h"
-#define VENTRASK_HAVE_LOG_WINDOW 1
-#endif
-#if __has_include("FormSettings.h")
-#include "FormSettings.h"
-#define VENTRASK_HAVE_SETTINGS_DIALOG 1
-#endif
-#if __has_include("FormAbout.h")
-#include "FormAbout.h"
-#define VENTRASK_HAVE_ABOUT 1
-#endif
 
 TfrmMain* frmMain = nullptr;
 
@@ -52,6 +43,8 @@ TfrmMain::TfrmMain(QWidget* owner)
       ui(std::make_unique<Ui::frmMain>()) {
   InitResources();
   ui->setupUi(this);
+  // Named in the .ui otherwise: uic's setupUi parameter would shadow the global reference.
+  setObjectName("frmMain");
   setWindowIcon([] {
     QIcon icon;
     for (int size : {16, 32, 48, 128}) {
@@ -125,10 +118,8 @@ void TfrmMain::FormCreate(QObject*) {
 void TfrmMain::FormShow(QObject*) {
   if (!shownBefore_) {
     shownBefore_ = true;
-#ifdef VENTRASK_HAVE_LOG_WINDOW
     frmLog->uiCapacity = appSettings.Logging.MaxUiLogLines;
     CSingleton<CLog>::Instance()->callbackLog = {frmLog, &TfrmLog::OnLog};
-#endif
   }
   CSingleton<CLog>::Instance()->Write("Application started\n");
 }
@@ -204,29 +195,21 @@ void TfrmMain::tmrRefreshOtpTimer(QObject*) {
 }
 
 void TfrmMain::actShowLogExecute(QObject*) {
-#ifdef VENTRASK_HAVE_LOG_WINDOW
   if (!frmLog->isVisible()) frmLog->show();
   frmLog->raise();
   frmLog->activateWindow();
-#endif
 }
 
 void TfrmMain::actShowSettingsExecute(QObject*) {
-#ifdef VENTRASK_HAVE_SETTINGS_DIALOG
   frmSettings->settings = &appSettings;
   frmSettings->exec();
-#endif
   ApplyStayOnTop(appSettings.frmMain.AlwaysOnTop);
   PointLogAtFile(appSettings.Logging.LogToFile);
-#ifdef VENTRASK_HAVE_LOG_WINDOW
   frmLog->uiCapacity = appSettings.Logging.MaxUiLogLines;
-#endif
 }
 
 void TfrmMain::actShowAboutExecute(QObject*) {
-#ifdef VENTRASK_HAVE_ABOUT
   frmAbout->exec();
-#endif
 }
 
 QString TfrmMain::StatusText() const { return statusText_->text(); }
