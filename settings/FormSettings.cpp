@@ -100,6 +100,14 @@ void TfrmSettings::showEvent(QShowEvent* event) {
     // the combo box's list, which is a window of its own.
     qApp->installEventFilter(this);
     FormShow();
+    // The first control of the open page takes the keyboard, so the secret can be typed at once.
+    if (QWidget* page = ui->pages->currentWidget()) {
+      QWidget* first = page->nextInFocusChain();
+      while (first && first != page && !(first->focusPolicy() & Qt::TabFocus)) {
+        first = first->nextInFocusChain();
+      }
+      if (first && first != page && page->isAncestorOf(first)) first->setFocus(Qt::TabFocusReason);
+    }
   }
   QDialog::showEvent(event);
 }

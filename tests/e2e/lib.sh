@@ -17,11 +17,36 @@ e2e_install_copy() {
 e2e_start() {
   "$app_dir/ventrask" >"$app_dir/stdout" 2>&1 &
   app_pid=$!
-  window=$(xdotool search --sync --onlyvisible --pid "$app_pid" --name '^Ventrask$' | head -n 1) ||
-    fail "no main window"
-  [[ -n "$window" ]] || fail "no main window"
+  window=$(e2e_find_window '^Ventrask$') || fail "no main window"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   sleep 0.3
+}
+
+# The program's shown window whose title matches the regular expression $1 (xdotool's own
+# --name match also looks at other properties); waits up to 10 s.
+e2e_find_window() {
+  local id
+  for _ in $(seq 100); do
+    for id in $(xdotool search --onlyvisible --pid "$app_pid" --name . 2>/dev/null); do
+      if xdotool getwindowname "$id" 2>/dev/null | grep -Eq "$1"; then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits until the window $1 is unmapped or gone; fails after 5 s.
+e2e_wait_unmapped() {
+  local state
+  for _ in $(seq 50); do
+    state=$(xwininfo -id "$1" 2>/dev/null | grep 'Map State' || echo gone)
+    [[ "$state" == *IsViewable* ]] || return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # Waits for the program to end by itself; fails after 10 s.

@@ -1,0 +1,133 @@
+// What the main window does around the settings dialog and the log window.
+#include <QComboBox>
+#include <QMenu>
+#include <QTest>
+
+#include "FormSettings.h"
+#include "LogUnit.h"
+#include "MainWindowFixture.h"
+
+namespace {
+
+class SettingsAction : public MainWindowFixture {
+ protected:
+  template <class T>
+  T* DialogChild(const char* name) {
+    T* child = frmSettings->findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+
+  /// Opens Configuration > Settings; `edit` runs once the dialog is up and must close it.
+  void OpenSettings(std::function<void()> edit) {
+    bool ran = false;
+    QTimer::singleShot(0, frmSettings, [&] {
+      ran = true;
+      EXPECT_TRUE(frmSettings->isVisible());
+      edit();
+    });
+    frmMain->findChild<QAction*>("actShowSettings")->trigger();
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(frmSettings->isVisible());
+  }
+};
+
+TEST_F(SettingsAction, ApplyTakesEffectAtOnce) {
+  WriteSettingsFile(R"({"Logging": {"LogToFile": true}})");
+  Start();
+  ASSERT_EQ(CSingleton<CLog>::Instance()->fileName, exe + ".log");
+  OpenSettings([this] {
+    DialogChild<QCheckBox>("chbAlwaysOnTop")->setChecked(true);
+    DialogChild<QCheckBox>("chbLogToFile")->setChecked(false);
+    auto* capacity = DialogChild<QComboBox>("cmbMaxUiLogLines");
+    capacity->setCurrentIndex(capacity->findText("200"));
+    emit capacity->activated(capacity->currentIndex());  // as the user's pick
+    QTest::keyClicks(DialogChild<QLineEdit>("edTotpPassword"), "  JBSWY3DPEHPK3PXP  ");
+    DialogChild<QPushButton>("btnApply")->click();
+  });
+  EXPECT_TRUE(frmMain->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(frmMain->isVisible()) << "changing the stay-on-top flag keeps the window shown";
+  EXPECT_EQ(CSingleton<CLog>::Instance()->fileName, "") << "the log file is closed at once";
+  EXPECT_EQ(frmLog->uiCapacity, 200u);
+  EXPECT_EQ(appSettings.Totp.Password, "JBSWY3DPEHPK3PXP");
+}
+
+TEST_F(SettingsAction, ClosingWithoutApplyStillReappliesTheRecord) {
+  struct Row {
+    const char* name;
+    std::function<void()> close;
+  } rows[] = {
+      {"cancel", [] { frmSettings->findChild<QPushButton*>("btnCancel")->click(); }},
+      {"escape", [] { QTest::keyClick(frmSettings->focusWidget(), Qt::Key_Escape); }},
+      {"close_box", [] { frmSettings->close(); }},
+  };
+  Start();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    // Something else changed the running state since the record was applied: the dialog's
+    // close brings it back in line with the record.
+    appSettings.frmMain.AlwaysOnTop = true;
+    appSettings.Logging.LogToFile = true;
+    appSettings.Logging.MaxUiLogLines = 300;
+    frmLog->uiCapacity = 1000;
+    const Settings before = appSettings;
+    OpenSettings([&] {
+      DialogChild<QCheckBox>("chbAlwaysOnTop")->setChecked(false);
+      DialogChild<QCheckBox>("chbLogToFile")->setChecked(false);
+      QTest::keyClicks(DialogChild<QLineEdit>("edTotpPassword"), "GEZDGNBV");
+      row.close();
+    });
+    EXPECT_EQ(appSettings.frmMain.AlwaysOnTop, before.frmMain.AlwaysOnTop);
+    EXPECT_EQ(appSettings.Logging.LogToFile, before.Logging.LogToFile);
+    EXPECT_EQ(appSettings.Totp.Password, before.Totp.Password);
+    EXPECT_TRUE(frmMain->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(CSingleton<CLog>::Instance()->fileName, exe + ".log");
+    EXPECT_EQ(frmLog->uiCapacity, 300u);
+    appSettings.frmMain.AlwaysOnTop = false;
+    appSettings.Logging.LogToFile = false;
+  }
+}
+
+TEST_F(SettingsAction, SecretLeavesTheFileUnlessStoringIsTicked) {
+  struct Row {
+    const char* name;
+    bool store;
+  } rows[] = {{"not_stored", false}, {"stored_protected", true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Start();
+    OpenSettings([&] {
+      QTest::keyClicks(DialogChild<QLineEdit>("edTotpPassword"), "JBSWY3DPEHPK3PXP");
+      DialogChild<QCheckBox>("chbTotpStorePasswordInFile")->setChecked(row.store);
+      DialogChild<QPushButton>("btnApply")->click();
+    });
+    Press("btnGenerate");
+    EXPECT_EQ(Code().size(), 6) << "the secret is used for the rest of the run";
+    frmMain->close();
+    const std::string file = ReadFile(exe + ".json");
+    EXPECT_EQ(file.find("JBSWY3DPEHPK3PXP"), std::string::npos) << file;
+    EXPECT_EQ(file.find("\"Password\"") != std::string::npos, row.store) << file;
+    Application->DestroyForms();
+    appSettings = Settings();
+  }
+}
+
+TEST_F(SettingsAction, LogWindowGetsTheStartLineAndIsShownFromTheHiddenMenu) {
+  Start();
+  // The first showing connected the log window before it logged its start.
+  {
+    ScopedLock<Mutex> lock(frmLog->mutex);
+    ASSERT_FALSE(frmLog->entries.empty());
+    EXPECT_EQ(frmLog->entries.back().text, "Application started\n");
+  }
+  EXPECT_EQ(frmLog->uiCapacity, appSettings.Logging.MaxUiLogLines);
+  EXPECT_FALSE(frmMain->findChild<QMenu*>("miView")->menuAction()->isVisible());
+  EXPECT_FALSE(frmLog->isVisible());
+  frmMain->findChild<QAction*>("actShowLog")->trigger();
+  EXPECT_TRUE(frmLog->isVisible());
+  // Forms go in the reverse order of their creation: no line may reach the destroyed window.
+  Application->DestroyForms();
+  CSingleton<CLog>::Instance()->Write("after the windows are gone\n");
+}
+
+}  // namespace

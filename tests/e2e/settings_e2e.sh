@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The secret set through the settings dialog of the real program, kept across runs in protected
+# form: type it, tick "store", Apply, generate and copy (checked against oathtool), exit; start
+# again and get the same codes without typing it.
+set -euo pipefail
+. "$(dirname "$0")/lib.sh"
+
+secret=GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ
+e2e_install_copy
+[[ ! -e "$settings" ]] || fail "a settings file before the first run"
+
+e2e_start
+xdotool key --clearmodifiers alt+c
+sleep 0.4
+xdotool key --clearmodifiers Return
+dialog=$(e2e_find_window '^Settings') || fail "no settings dialog"
+sleep 0.3
+# The secret edit has the keyboard; then the store box, then Apply.
+xdotool type --delay 15 "$secret"
+xdotool key --clearmodifiers Tab space
+sleep 0.2
+xdotool key --clearmodifiers Tab space
+e2e_wait_unmapped "$dialog" || fail "the dialog did not close on Apply"
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+sleep 0.3
+e2e_generate_copy_compare "$secret"
+e2e_exit_through_menu
+
+[[ -f "$settings" ]] || fail "no settings file after the close"
+if grep -q "$secret" "$settings"; then fail "the secret is in the file in the clear"; fi
+grep -q '"Password" : "ventrask-protected:' "$settings" || fail "the secret is not stored protected"
+grep -q '"StorePasswordInFile" : true' "$settings" || fail "the store switch is not saved"
+
+# Second run: the stored secret is opened again and gives oathtool's codes.
+e2e_start
+e2e_generate_copy_compare "$secret"
+e2e_exit_through_menu
+if grep -q "$secret" "$settings"; then fail "the secret is in the file in the clear"; fi
+echo "settings end-to-end: ok"
