@@ -27,6 +27,15 @@ TfrmMain* frmMain = nullptr;
 // The icons are compiled into this static library; nothing else would pull them into the program.
 static void InitResources() { Q_INIT_RESOURCE(ventrask); }
 
+QIcon ProgramIcon() {
+  InitResources();
+  QIcon icon;
+  for (int size : {16, 32, 48, 128}) {
+    icon.addFile(QStringLiteral(":/icons/ventrask-%1.png").arg(size), QSize(size, size));
+  }
+  return icon;
+}
+
 namespace {
 constexpr int kRefreshIntervalMs = 300;
 // The designed client area under the menu bar, status bar included.
@@ -45,13 +54,6 @@ TfrmMain::TfrmMain(QWidget* owner)
   ui->setupUi(this);
   // Named in the .ui otherwise: uic's setupUi parameter would shadow the global reference.
   setObjectName("frmMain");
-  setWindowIcon([] {
-    QIcon icon;
-    for (int size : {16, 32, 48, 128}) {
-      icon.addFile(QStringLiteral(":/icons/ventrask-%1.png").arg(size), QSize(size, size));
-    }
-    return icon;
-  }());
 
   // A fixed frame: the client area keeps its designed size and the user cannot resize it.
   ui->clientArea->setFixedSize(kClientWidth, kClientHeight - kStatusBarHeight);

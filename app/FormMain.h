@@ -2,6 +2,7 @@
 // loading the settings to saving them.
 #pragma once
 
+#include <QIcon>
 #include <QMainWindow>
 #include <cstdint>
 #include <memory>
@@ -67,3 +68,6 @@ class TfrmMain : public QMainWindow {
 };
 
 extern TfrmMain* frmMain;
+
+/// The program's icon in 16, 32, 48 and 128 pixels, for the application and its windows.
+QIcon ProgramIcon();
