@@ -19,7 +19,8 @@ e2e_start() {
   app_pid=$!
   window=$(e2e_find_window '^Ventrask$') || fail "no main window"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  sleep 0.3
+  e2e_wait_active "$window" || fail "the main window does not get the keyboard"
+  sleep 0.2
 }
 
 # The program's shown window whose title matches the regular expression $1 (xdotool's own
@@ -33,6 +34,15 @@ e2e_find_window() {
         return 0
       fi
     done
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits until the window $1 has the keyboard (is the active window); fails after 5 s.
+e2e_wait_active() {
+  for _ in $(seq 50); do
+    [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]] && return 0
     sleep 0.1
   done
   return 1

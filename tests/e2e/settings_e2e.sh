@@ -14,15 +14,16 @@ xdotool key --clearmodifiers alt+c
 sleep 0.4
 xdotool key --clearmodifiers Return
 dialog=$(e2e_find_window '^Settings') || fail "no settings dialog"
-sleep 0.3
+e2e_wait_active "$dialog" || fail "the settings dialog does not get the keyboard"
+sleep 0.2
 # The secret edit has the keyboard; then the store box, then Apply.
 xdotool type --delay 15 "$secret"
 xdotool key --clearmodifiers Tab space
 sleep 0.2
 xdotool key --clearmodifiers Tab space
 e2e_wait_unmapped "$dialog" || fail "the dialog did not close on Apply"
-xdotool windowactivate --sync "$window" 2>/dev/null || true
-sleep 0.3
+e2e_wait_active "$window" || fail "the main window does not get the keyboard back"
+sleep 0.2
 e2e_generate_copy_compare "$secret"
 e2e_exit_through_menu
 
