@@ -6,11 +6,21 @@
 #include <cstdint>
 #include <string>
 
+#include "Settings.h"
 #include "base32.h"
 #include "test_files.h"
 
 // A 20-byte RFC 6238 style secret, long enough that its encodings are unmistakable.
 inline const std::string kSecret = "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ";
+
+// A record with defaults that keeps `secret` in its file.
+inline Settings WithSecret(const std::string& secret) {
+  Settings s;
+  s.Default();
+  s.Totp.Password = secret;
+  s.Totp.StorePasswordInFile = true;
+  return s;
+}
 
 // The "Password" member of a written settings file, or "" when there is none.
 inline std::string StoredPassword(const std::string& text) {

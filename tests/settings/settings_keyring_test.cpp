@@ -57,14 +57,6 @@ class SecretServiceStore : public testing::Test {
   ScopedEnv dataHome{"XDG_DATA_HOME", data.path()};
 };
 
-Settings WithSecret(const std::string& secret) {
-  Settings s;
-  s.Default();
-  s.Totp.Password = secret;
-  s.Totp.StorePasswordInFile = true;
-  return s;
-}
-
 TEST_F(SecretServiceStore, RoundTripLeavesNoTraceOfTheSecret) {
   Settings s = WithSecret(kSecret);
   ASSERT_EQ(s.Write(path), 0);

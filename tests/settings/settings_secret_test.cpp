@@ -46,14 +46,6 @@ class KeyFileStore : public testing::Test {
   ScopedEnv search{"PATH", tools.path() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "")};
 };
 
-Settings WithSecret(const std::string& secret) {
-  Settings s;
-  s.Default();
-  s.Totp.Password = secret;
-  s.Totp.StorePasswordInFile = true;
-  return s;
-}
-
 TEST_F(KeyFileStore, RoundTripLeavesNoTraceOfTheSecret) {
   Settings s = WithSecret(kSecret);
   ASSERT_EQ(s.Write(path), 0);
