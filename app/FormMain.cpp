@@ -21,7 +21,6 @@
 #include "totp.h"
 #include "ui_FormMain.h"
 
-
 TfrmMain* frmMain = nullptr;
 
 // The icons are compiled into this static library; nothing else would pull them into the program.
@@ -45,10 +44,9 @@ constexpr int kStatusBarHeight = 19;
 }  // namespace
 
 TfrmMain::TfrmMain(QWidget* owner)
-    : QMainWindow(owner,
-                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                      Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                      Qt::WindowCloseButtonHint),
+    : QMainWindow(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                             Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::frmMain>()) {
   InitResources();
   ui->setupUi(this);
@@ -210,9 +208,7 @@ void TfrmMain::actShowSettingsExecute(QObject*) {
   frmLog->uiCapacity = appSettings.Logging.MaxUiLogLines;
 }
 
-void TfrmMain::actShowAboutExecute(QObject*) {
-  frmAbout->exec();
-}
+void TfrmMain::actShowAboutExecute(QObject*) { frmAbout->exec(); }
 
 QString TfrmMain::StatusText() const { return statusText_->text(); }
 

@@ -48,8 +48,8 @@ TotpStatus totp_generate(const std::string& password, int64_t now, std::string& 
   uint8_t key[kKeyCapacity];
   // Longer passwords than 2^32 - 1 bytes do not exist in practice; the decoder stops at its
   // capacity long before that length would matter.
-  const auto length = static_cast<uint32_t>(password.size() > UINT32_MAX ? UINT32_MAX
-                                                                          : password.size());
+  const auto length =
+      static_cast<uint32_t>(password.size() > UINT32_MAX ? UINT32_MAX : password.size());
   const int32_t n = base32_decode(key, kKeyCapacity, password.data(), length);
   if (n < 0) {
     Wipe(key, sizeof key);

@@ -12,8 +12,8 @@ enum class MessageIcon { Warning, Critical };
 /// null), titled `title`; returns when the user has closed it. Timers keep running meanwhile.
 void ShowMessageBox(QWidget* owner, const QString& title, const QString& text, MessageIcon icon);
 
-using MessageBoxHook =
-    std::function<void(QWidget* owner, const QString& title, const QString& text, MessageIcon icon)>;
+using MessageBoxHook = std::function<void(QWidget* owner, const QString& title, const QString& text,
+                                          MessageIcon icon)>;
 
 /// Routes ShowMessageBox to `hook` instead of a real box; an empty hook restores real boxes.
 void SetMessageBoxHookForTesting(MessageBoxHook hook);

@@ -31,7 +31,9 @@ std::string FormatDateTime(const std::string& pattern, std::time_t t) {
   std::string out;
   char buf[16];
   for (size_t i = 0; i < pattern.size();) {
-    auto starts = [&](const char* token) { return pattern.compare(i, std::char_traits<char>::length(token), token) == 0; };
+    auto starts = [&](const char* token) {
+      return pattern.compare(i, std::char_traits<char>::length(token), token) == 0;
+    };
     if (starts("yyyy")) {
       std::snprintf(buf, sizeof buf, "%04d", tm.tm_year + 1900);
       out += buf;
@@ -39,11 +41,16 @@ std::string FormatDateTime(const std::string& pattern, std::time_t t) {
       continue;
     }
     int value = -1;
-    if (starts("mm")) value = tm.tm_mon + 1;
-    else if (starts("dd")) value = tm.tm_mday;
-    else if (starts("hh")) value = tm.tm_hour;
-    else if (starts("nn")) value = tm.tm_min;
-    else if (starts("ss")) value = tm.tm_sec;
+    if (starts("mm"))
+      value = tm.tm_mon + 1;
+    else if (starts("dd"))
+      value = tm.tm_mday;
+    else if (starts("hh"))
+      value = tm.tm_hour;
+    else if (starts("nn"))
+      value = tm.tm_min;
+    else if (starts("ss"))
+      value = tm.tm_sec;
     if (value >= 0) {
       std::snprintf(buf, sizeof buf, "%02d", value);
       out += buf;

@@ -168,7 +168,8 @@ TEST_F(OtpPanel, BadSecretUnderAutomaticRefreshDoesNotPileUpBoxes) {
   EXPECT_EQ(boxes.size(), 1u);
   for (int i = 0; i < 10; ++i, ++now) Tick();
   EXPECT_EQ(boxes.size(), 1u) << "no automatic retry with the same secret";
-  EXPECT_EQ(frmMain->StatusText(), QString("OTP outdated %1 second(s) ago").arg(now - 1 - (kSecond59 + 1)));
+  EXPECT_EQ(frmMain->StatusText(),
+            QString("OTP outdated %1 second(s) ago").arg(now - 1 - (kSecond59 + 1)));
 
   Press("btnGenerate");
   EXPECT_EQ(boxes.size(), 2u) << "the button always tries";
@@ -203,8 +204,7 @@ TEST_F(OtpPanel, FocusOrderAndLayout) {
                                          "chbRefreshAutomatically"}));
   EXPECT_TRUE(Child<QLineEdit>("edOtp")->isReadOnly());
   // The client area under the menu bar is the designed 295 x 161, and the frame is fixed.
-  const QSize client = frmMain->centralWidget()->size() +
-                       QSize(0, frmMain->statusBar()->height());
+  const QSize client = frmMain->centralWidget()->size() + QSize(0, frmMain->statusBar()->height());
   EXPECT_EQ(client, QSize(295, 161));
   EXPECT_EQ(frmMain->minimumSize(), frmMain->maximumSize());
   EXPECT_FALSE(frmMain->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));

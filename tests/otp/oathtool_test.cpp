@@ -29,10 +29,10 @@ TEST(TotpAgainstOathtool, RandomSecretsAndTimes) {
   ASSERT_EQ(std::system("command -v oathtool >/dev/null"), 0) << "oathtool is not installed";
 
   const char* seedText = std::getenv("VENTRASK_TEST_SEED");
-  const uint32_t seed = seedText ? uint32_t(std::strtoul(seedText, nullptr, 10))
-                                 : std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with VENTRASK_TEST_SEED=" +
-               std::to_string(seed) + ")");
+  const uint32_t seed =
+      seedText ? uint32_t(std::strtoul(seedText, nullptr, 10)) : std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed) +
+               " (rerun with VENTRASK_TEST_SEED=" + std::to_string(seed) + ")");
   std::mt19937_64 rng(seed);
   const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
 

@@ -22,8 +22,10 @@ struct BoxRecord {
 class Boxes {
  public:
   Boxes() {
-    SetMessageBoxHookForTesting([this](QWidget*, const QString& title, const QString& text,
-                                       MessageIcon icon) { shown.push_back({title, text, icon}); });
+    SetMessageBoxHookForTesting(
+        [this](QWidget*, const QString& title, const QString& text, MessageIcon icon) {
+          shown.push_back({title, text, icon});
+        });
   }
   ~Boxes() { SetMessageBoxHookForTesting({}); }
   std::vector<BoxRecord> shown;
@@ -44,8 +46,8 @@ TFormN<2>* form2 = nullptr;
 template <int N>
 void TFormN<N>::FormCreate(QObject*) {
   // The create handler may use the form's global reference: it is set before the handler runs.
-  const bool referenceSet = N == 1 ? static_cast<QWidget*>(form1) == this
-                                   : static_cast<QWidget*>(form2) == this;
+  const bool referenceSet =
+      N == 1 ? static_cast<QWidget*>(form1) == this : static_cast<QWidget*>(form2) == this;
   events.push_back("create " + Name() + (referenceSet ? " (ref set)" : " (ref NOT set)"));
 }
 

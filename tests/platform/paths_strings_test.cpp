@@ -49,7 +49,11 @@ TEST(Trim, ControlCharactersAndSpaceAtBothEnds) {
       {"spaces_and_tabs", " \t GEZD GNBV \t\r\n", "GEZD GNBV"},
       {"blanks_only", " \t\n", ""},
       {"empty", "", ""},
-      {"nul_and_control", std::string("\0\x01" "AB\x1f", 5), "AB"},
+      {"nul_and_control",
+       std::string("\0\x01"
+                   "AB\x1f",
+                   5),
+       "AB"},
       {"non_ascii_kept", "\xc3\xa9 ", "\xc3\xa9"},
   };
   for (const auto& row : rows) {
