@@ -66,6 +66,8 @@ TfrmMain::TfrmMain(QWidget* owner)
   palette.setColor(QPalette::Base, palette.color(QPalette::Button));
   ui->edOtp->setPalette(palette);
   ui->miView->menuAction()->setVisible(false);
+  // The short hint of an entry is its tool tip, the long one its status tip.
+  ui->miFile->setToolTipsVisible(true);
   setTabOrder(ui->btnGenerate, ui->edOtp);
   setTabOrder(ui->edOtp, ui->btnCopyToClipboard);
   setTabOrder(ui->btnCopyToClipboard, ui->chbRefreshAutomatically);

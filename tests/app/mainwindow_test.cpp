@@ -1,7 +1,9 @@
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTest>
 
 #include "Clipboard.h"
@@ -188,6 +190,26 @@ TEST_F(OtpPanel, BadSecretUnderAutomaticRefreshDoesNotPileUpBoxes) {
   appSettings.Totp.Password = kSecret;
   Tick();
   EXPECT_EQ(Code().toStdString(), CodeAt(kSecret, now)) << "a good secret resumes the refresh";
+}
+
+TEST_F(OtpPanel, MenuHintsCoverTheStatusTextWithoutWipingIt) {
+  now = kSecond59;
+  Start();
+  Press("btnGenerate");  // "No password set - open settings!"
+  const QString status = frmMain->StatusText();
+  ASSERT_FALSE(status.isEmpty());
+  QAction* exit = frmMain->findChild<QAction*>("FileExit");
+  EXPECT_EQ(exit->toolTip(), "Exit");
+  EXPECT_EQ(exit->statusTip(), "Quits the application");
+  EXPECT_FALSE(exit->icon().isNull());
+  // What hovering the menu entry and leaving it sends.
+  QStatusTipEvent enter(exit->statusTip());
+  QCoreApplication::sendEvent(frmMain, &enter);
+  EXPECT_EQ(frmMain->statusBar()->currentMessage(), "Quits the application");
+  QStatusTipEvent leave{QString()};
+  QCoreApplication::sendEvent(frmMain, &leave);
+  EXPECT_EQ(frmMain->statusBar()->currentMessage(), "");
+  EXPECT_EQ(frmMain->StatusText(), status);
 }
 
 TEST_F(OtpPanel, FocusOrderAndLayout) {
