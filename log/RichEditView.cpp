@@ -1,11 +1,11 @@
 #include "RichEditView.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -14,25 +14,11 @@
 
 namespace {
 
-// The wrapped line of `block` that holds the document y coordinate `y`, with y's offset into it.
-void LineAt(const QTextBlock& block, const QRectF& rect, qreal y, int& line, qreal& offset) {
-  const QTextLayout* layout = block.layout();
-  line = 0;
-  offset = y - rect.top();
-  if (layout == nullptr) return;
-  for (int i = 0; i < layout->lineCount(); ++i) {
-    const QTextLine l = layout->lineAt(i);
-    line = i;
-    offset = y - (rect.top() + l.y());
-    if (y < rect.top() + l.y() + l.height()) break;
-  }
-}
-
 uint32_t Rgb(const QColor& color) { return static_cast<uint32_t>(color.rgb()) & 0xFFFFFFu; }
 
 }  // namespace
 
-CRichEditView::CRichEditView(QTextEdit* edit) : edit_(edit) {}
+CRichEditView::CRichEditView(QPlainTextEdit* edit) : edit_(edit) {}
 
 int CRichEditView::TextLength() const { return edit_->document()->characterCount() - 1; }
 
@@ -54,27 +40,18 @@ void CRichEditView::SetSelection(int start, int length) {
   edit_->setTextCursor(cursor);
 }
 
+// The plain edit scrolls by screen lines: its scroll bar's value is the number of the top screen
+// line counted over the whole document, the document's own line numbering of the paragraphs it has
+// laid out (one line each for those it has not). Reading and setting it through the same numbering
+// finds the top paragraph in logarithmic time and lays out nothing but that paragraph.
 ViewLine CRichEditView::FirstVisibleLine() const {
-  QTextDocument* doc = edit_->document();
-  QAbstractTextDocumentLayout* layout = doc->documentLayout();
-  const qreal top = edit_->verticalScrollBar()->value();
-  QTextBlock block = edit_->cursorForPosition(QPoint(0, 0)).block();
-  if (!block.isValid()) block = doc->firstBlock();
-  // The hit test may land on a neighbour when the top edge falls between two paragraphs.
-  QRectF rect = layout->blockBoundingRect(block);
-  while (top >= rect.bottom() && block.next().isValid()) {
-    block = block.next();
-    rect = layout->blockBoundingRect(block);
-  }
-  while (top < rect.top() && block.previous().isValid()) {
-    block = block.previous();
-    rect = layout->blockBoundingRect(block);
-  }
+  const QTextDocument* doc = edit_->document();
+  const int top = edit_->verticalScrollBar()->value();
+  QTextBlock block = doc->findBlockByLineNumber(top);
+  if (!block.isValid()) block = doc->lastBlock();
   ViewLine result;
   result.paragraph = block.blockNumber();
-  qreal offset = 0;
-  LineAt(block, rect, top, result.wrappedLine, offset);
-  result.offset = static_cast<int>(std::lround(offset));
+  result.wrappedLine = std::max(0, top - block.firstLineNumber());
   return result;
 }
 
@@ -82,12 +59,10 @@ void CRichEditView::ScrollToLine(const ViewLine& line) {
   QTextDocument* doc = edit_->document();
   QTextBlock block = doc->findBlockByNumber(std::max(line.paragraph, 0));
   if (!block.isValid()) block = doc->lastBlock();
-  const QRectF rect = doc->documentLayout()->blockBoundingRect(block);
-  qreal y = rect.top();
-  if (const QTextLayout* layout = block.layout(); layout != nullptr && layout->lineCount() > 0) {
-    y += layout->lineAt(std::clamp(line.wrappedLine, 0, layout->lineCount() - 1)).y();
-  }
-  edit_->verticalScrollBar()->setValue(static_cast<int>(std::lround(y)) + line.offset);
+  // Lays the paragraph out, so that its line count is its real one and not the one-line guess.
+  doc->documentLayout()->blockBoundingRect(block);
+  const int wrapped = std::clamp(line.wrappedLine, 0, std::max(block.lineCount() - 1, 0));
+  edit_->verticalScrollBar()->setValue(block.firstLineNumber() + wrapped);
 }
 
 void CRichEditView::ScrollCaret() { edit_->ensureCursorVisible(); }

@@ -1,5 +1,9 @@
 // What the log window needs of its rich edit: selection, scrolling by paragraph and wrapped line,
 // appending coloured text in one batch, and trimming the oldest paragraphs.
+//
+// The edit is a QPlainTextEdit holding a formatted document: each run keeps its own colour and
+// font through its character format. Unlike QTextEdit, it lays out only the paragraphs it shows or
+// scrolls past, so appending thousands of lines to a long view does not lay them all out.
 #pragma once
 
 #include <QColor>
@@ -8,24 +12,23 @@
 #include <string_view>
 #include <vector>
 
-class QTextEdit;
+class QPlainTextEdit;
 struct RtfRun;
 
-/// The line at the top of the view: a paragraph (one log line up to its line break), the
-/// wrapped screen line inside it, and how many pixels of that line are scrolled out above.
+/// The line at the top of the view: a paragraph (one log line up to its line break) and the
+/// wrapped screen line inside it. The view scrolls by whole screen lines.
 struct ViewLine {
   int paragraph = 0;    ///< 0-based paragraph number
   int wrappedLine = 0;  ///< 0-based screen line within the paragraph
-  int offset = 0;       ///< pixels of the line above the top of the view (may be negative)
   bool operator==(const ViewLine&) const = default;
 };
 
-/// An adapter over a QTextEdit used as a read-only log view. Positions and lengths count
+/// An adapter over a QPlainTextEdit used as a read-only log view. Positions and lengths count
 /// characters (UTF-16 units) of the document, each paragraph break counting one. The edit must
 /// outlive the adapter. User-interface thread only.
 class CRichEditView {
  public:
-  explicit CRichEditView(QTextEdit* edit);
+  explicit CRichEditView(QPlainTextEdit* edit);
 
   /// Number of characters in the view.
   int TextLength() const;
@@ -73,7 +76,7 @@ class CRichEditView {
     std::string text;
   };
 
-  QTextEdit* edit_;
+  QPlainTextEdit* edit_;
   QString fontFamily_;
   std::vector<Pending> pending_;
 };

@@ -7,9 +7,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   TfrmLog form;
   form.findChild<QTimer*>("tmrUpdate")->stop();  // ticks are driven here
   auto* autoScroll = form.findChild<QCheckBox*>("chbAutoScroll");
-  auto* view = form.findChild<QTextEdit*>("redMain");
+  auto* view = form.findChild<QPlainTextEdit*>("redMain");
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) std::fprintf(stderr, "window not exposed\n");
   form.uiCapacity = kViewLines;

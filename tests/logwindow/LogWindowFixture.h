@@ -5,12 +5,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextEdit>
 #include <QTextLayout>
 #include <memory>
 #include <string>
@@ -29,7 +29,7 @@ class LogWindowTest : public testing::Test {
     SetExeNameForTesting(Path("ventrask"));
     appSettings.Logging.LogToFile = false;
     form = std::make_unique<TfrmLog>();
-    redMain = form->findChild<QTextEdit*>("redMain");
+    redMain = form->findChild<QPlainTextEdit*>("redMain");
     chbAutoScroll = form->findChild<QCheckBox*>("chbAutoScroll");
     chbLogToFile = form->findChild<QCheckBox*>("chbLogToFile");
     btnClear = form->findChild<QPushButton*>("btnClear");
@@ -83,6 +83,14 @@ class LogWindowTest : public testing::Test {
     return {block.blockNumber(), line.isValid() ? line.lineNumber() : -1};
   }
 
+  // Scrolls so that the wrapped line `line` of paragraph `paragraph` is at the top. The plain
+  // edit's scroll bar counts screen lines; a paragraph it has not laid out yet counts as one.
+  void ScrollToScreenLine(int paragraph, int line) {
+    const QTextBlock block = redMain->document()->findBlockByNumber(paragraph);
+    redMain->document()->documentLayout()->blockBoundingRect(block);  // lays it out
+    redMain->verticalScrollBar()->setValue(block.firstLineNumber() + line);
+  }
+
   void Select(int start, int length) {
     QTextCursor cursor(redMain->document());
     cursor.setPosition(start);
@@ -92,7 +100,7 @@ class LogWindowTest : public testing::Test {
 
   QTemporaryDir dir;
   std::unique_ptr<TfrmLog> form;
-  QTextEdit* redMain = nullptr;
+  QPlainTextEdit* redMain = nullptr;
   QCheckBox* chbAutoScroll = nullptr;
   QCheckBox* chbLogToFile = nullptr;
   QPushButton* btnClear = nullptr;

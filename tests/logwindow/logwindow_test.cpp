@@ -29,7 +29,7 @@ TEST_F(LogWindowTest, FormAsDesigned) {
   EXPECT_TRUE(redMain->isReadOnly());
   EXPECT_FALSE(redMain->isUndoRedoEnabled());
   EXPECT_EQ(redMain->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-  EXPECT_EQ(redMain->lineWrapMode(), QTextEdit::WidgetWidth);
+  EXPECT_EQ(redMain->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   EXPECT_EQ(btnClear->text(), "Clear");
   EXPECT_EQ(chbAutoScroll->text(), "Auto Scroll");
   EXPECT_TRUE(chbAutoScroll->isChecked());
@@ -166,15 +166,11 @@ TEST_F(LogWindowTest, AutoScrollOffKeepsSelectionAndFirstVisibleLine) {
     // Selecting scrolls to the selection, so select first. Paragraph 150 is a long one; put its
     // second wrapped line at the top.
     Select(1234, 56);
-    const QTextBlock target = redMain->document()->findBlockByNumber(150);
-    ASSERT_GT(target.layout()->lineCount(), 2);
     QScrollBar* bar = redMain->verticalScrollBar();
-    bar->setValue(
-        static_cast<int>(redMain->document()->documentLayout()->blockBoundingRect(target).top() +
-                         target.layout()->lineAt(1).y()) +
-        2);
+    ScrollToScreenLine(150, 1);
+    ASSERT_GT(redMain->document()->findBlockByNumber(150).layout()->lineCount(), 2);
     ASSERT_EQ(TopLine(), std::make_pair(150, 1));
-    const int scrollValue = bar->value();
+    const int topPosition = redMain->cursorForPosition(QPoint(2, 1)).position();
 
     Write(lines(400, 400 + row.newLines));
     form->tmrUpdateTimer();
@@ -184,7 +180,9 @@ TEST_F(LogWindowTest, AutoScrollOffKeepsSelectionAndFirstVisibleLine) {
     EXPECT_EQ(redMain->textCursor().selectionEnd(), 1234 + 56);
     EXPECT_LT(bar->value(), bar->maximum());
     if (row.capacity > 1000) {
-      EXPECT_EQ(bar->value(), scrollValue);  // same text, same place
+      // Same text: the same character at the top. (The scroll bar counts screen lines, and its
+      // value may change as paragraphs above are laid out and found to wrap.)
+      EXPECT_EQ(redMain->cursorForPosition(QPoint(2, 1)).position(), topPosition);
     }
   }
 }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPlainTextEdit>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -21,7 +21,7 @@ constexpr int kWriters = 2;
 constexpr int kLinesPerWriter = 20000;
 
 // The paragraphs of the view, without the empty one after the last line break.
-std::vector<std::string> ViewLines(QTextEdit* view) {
+std::vector<std::string> ViewLines(QPlainTextEdit* view) {
   std::vector<std::string> lines;
   for (const QString& line : view->toPlainText().split(u'\n')) lines.push_back(line.toStdString());
   if (!lines.empty() && lines.back().empty()) lines.pop_back();
@@ -32,7 +32,7 @@ std::vector<std::string> ViewLines(QTextEdit* view) {
 
 TEST(LogWindowThreadTest, WritersAgainstTicks) {
   auto form = std::make_unique<TfrmLog>();
-  auto* view = form->findChild<QTextEdit*>("redMain");
+  auto* view = form->findChild<QPlainTextEdit*>("redMain");
   ASSERT_NE(view, nullptr);
   form->BindToLog();
 
