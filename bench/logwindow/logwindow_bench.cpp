@@ -2,12 +2,14 @@
 //
 // Prints, for 10, 100, 1000 and 10 000 new lines per tick into a view holding 10 000 lines, the
 // median and maximum over 20 ticks of the tick alone and of the tick plus the repaint that
-// follows, once following the end (Auto Scroll) and once keeping the place; before that, the
-// resident memory with an empty view, a full one, and while 200 000 lines pass through.
+// follows, once following the end (Auto Scroll) and once keeping the place in the middle of the
+// view; before that, the resident memory with an empty view, a full one, and while 200 000 lines
+// pass through.
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
@@ -107,6 +109,8 @@ int main(int argc, char** argv) {
       view->clear();
       Feed(form, kViewLines);
       form.tmrUpdateTimer();
+      // Keeping the place from the middle of the view, where a user reading back would be.
+      if (!follow) view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
       Settle();
       std::vector<double> tick, total;
       for (int i = 0; i < kTicks; ++i) {
