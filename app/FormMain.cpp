@@ -121,7 +121,7 @@ void TfrmMain::FormShow(QObject*) {
   if (!shownBefore_) {
     shownBefore_ = true;
     frmLog->uiCapacity = appSettings.Logging.MaxUiLogLines;
-    CSingleton<CLog>::Instance()->callbackLog = {frmLog, &TfrmLog::OnLog};
+    frmLog->BindToLog();
   }
   CSingleton<CLog>::Instance()->Write("Application started\n");
 }
