@@ -6,6 +6,7 @@
 #include "FormSettings.h"
 #include "LogUnit.h"
 #include "MainWindowFixture.h"
+#include "SettingsChecks.h"
 
 namespace {
 
@@ -77,9 +78,7 @@ TEST_F(SettingsAction, ClosingWithoutApplyStillReappliesTheRecord) {
       QTest::keyClicks(DialogChild<QLineEdit>("edTotpPassword"), "GEZDGNBV");
       row.close();
     });
-    EXPECT_EQ(appSettings.frmMain.AlwaysOnTop, before.frmMain.AlwaysOnTop);
-    EXPECT_EQ(appSettings.Logging.LogToFile, before.Logging.LogToFile);
-    EXPECT_EQ(appSettings.Totp.Password, before.Totp.Password);
+    ExpectSameRecord(appSettings, before);
     EXPECT_TRUE(frmMain->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(CSingleton<CLog>::Instance()->fileName, exe + ".log");
     EXPECT_EQ(frmLog->uiCapacity, 300u);

@@ -9,6 +9,7 @@
 #include "Protect.h"
 #include "Screen.h"
 #include "Settings.h"
+#include "SettingsChecks.h"
 #include "test_files.h"
 
 namespace {
@@ -39,22 +40,6 @@ Settings Defaults() {
   Settings s = StartState();
   s.Default();
   return s;
-}
-
-void ExpectSame(const Settings& actual, const Settings& expected) {
-  EXPECT_EQ(actual.frmMain.AppPositionX, expected.frmMain.AppPositionX);
-  EXPECT_EQ(actual.frmMain.AppPositionY, expected.frmMain.AppPositionY);
-  EXPECT_EQ(actual.frmMain.AppHeight, expected.frmMain.AppHeight);
-  EXPECT_EQ(actual.frmMain.AppWidth, expected.frmMain.AppWidth);
-  EXPECT_EQ(actual.frmMain.Maximized, expected.frmMain.Maximized);
-  EXPECT_EQ(actual.frmMain.AlwaysOnTop, expected.frmMain.AlwaysOnTop);
-  EXPECT_EQ(actual.Logging.LogToFile, expected.Logging.LogToFile);
-  EXPECT_EQ(actual.Logging.Flush, expected.Logging.Flush);
-  EXPECT_EQ(actual.Logging.MaxFileSize, expected.Logging.MaxFileSize);
-  EXPECT_EQ(actual.Logging.MaxUiLogLines, expected.Logging.MaxUiLogLines);
-  EXPECT_EQ(actual.Totp.Password, expected.Totp.Password);
-  EXPECT_EQ(actual.Totp.StorePasswordInFile, expected.Totp.StorePasswordInFile);
-  EXPECT_EQ(actual.Totp.RefreshAutomatically, expected.Totp.RefreshAutomatically);
 }
 
 class SettingsRead : public testing::Test {
@@ -207,7 +192,7 @@ TEST_F(SettingsRead, CasesTable) {
     EXPECT_EQ(actual.Read(path), row.status);
     Settings expected = Defaults();
     row.expect(expected);
-    ExpectSame(actual, expected);
+    ExpectSameRecord(actual, expected);
   }
 }
 
