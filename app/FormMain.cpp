@@ -88,7 +88,6 @@ TfrmMain::TfrmMain(QWidget* owner)
   connect(ui->chbRefreshAutomatically, &QCheckBox::toggled, this, [this](bool checked) {
     if (checked) {
       autoRefreshSuspended_ = false;
-      suspendedFor_.clear();
     }
   });
   connect(ui->FileExit, &QAction::triggered, this, &QWidget::close);
@@ -147,9 +146,8 @@ void TfrmMain::btnGenerateClick(QObject* Sender) {
   const bool automatic = Sender == nullptr;
   const std::string& password = appSettings.Totp.Password;
   if (automatic && autoRefreshSuspended_) {
-    if (password == suspendedFor_) return;
+    if (std::hash<std::string>{}(password) == suspendedFor_) return;
     autoRefreshSuspended_ = false;
-    suspendedFor_.clear();
   }
 
   ui->edOtp->clear();
@@ -166,7 +164,7 @@ void TfrmMain::btnGenerateClick(QObject* Sender) {
     case TotpStatus::NotBase32:
       if (automatic) {
         autoRefreshSuspended_ = true;
-        suspendedFor_ = password;
+        suspendedFor_ = std::hash<std::string>{}(password);
       }
       // Ticks keep arriving under the modal box; one box at a time.
       if (!warningOpen_) {

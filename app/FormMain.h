@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <QMainWindow>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -64,7 +65,7 @@ class TfrmMain : public QMainWindow {
   // box is ticked again, and never stacks warning boxes.
   bool warningOpen_ = false;
   bool autoRefreshSuspended_ = false;
-  std::string suspendedFor_;
+  size_t suspendedFor_ = 0;  // hash of the failing secret: no second copy of it is kept
 };
 
 extern TfrmMain* frmMain;
