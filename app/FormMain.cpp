@@ -7,6 +7,7 @@
 #include <QSessionManager>
 #include <QShowEvent>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "Clipboard.h"
