@@ -210,12 +210,15 @@ int Settings::Read(const std::string& path) {
           // Kept as it is, so that Write puts it back and a keyring that is locked or away
           // today does not lose the secret for good.
           Totp.keptProtected_ = storedText;
+          Totp.openedProtected_.clear();
           LogLine("the stored secret cannot be turned back now (" + secret.reason +
                   "); it is kept in the file unchanged");
         } else {
           Totp.Password = secret.secret;
           Totp.keptProtected_.clear();
+          Totp.openedProtected_.clear();
           if (secret.status == UnprotectStatus::Unprotected) {
+            Totp.openedProtected_ = storedText;
             LogLine("the stored secret was opened with the key from the " + secret.store);
           }
         }
@@ -275,8 +278,13 @@ int Settings::Write(const std::string& path) {
           LogLine("the secret is stored with the key from the " + note);
         } else {
           status = 1;
-          if (!Totp.keptProtected_.empty()) totp["Password"] = Totp.keptProtected_;
-          LogLine("the secret cannot be protected, so it is not stored in the file: " + note);
+          // Better the value the file held than none: the secret is not lost with the store.
+          const std::string& previous =
+              !Totp.keptProtected_.empty() ? Totp.keptProtected_ : Totp.openedProtected_;
+          if (!previous.empty()) totp["Password"] = previous;
+          LogLine("the secret cannot be protected, so it is not stored in the file" +
+                  std::string(previous.empty() ? "" : " (the protected value read is kept)") +
+                  ": " + note);
         }
       } else if (!Totp.keptProtected_.empty()) {
         totp["Password"] = Totp.keptProtected_;

@@ -39,6 +39,10 @@ class Settings {
     // The file's protected "Password" when it could not be turned back at the last Read (no
     // key, locked keyring, another user's file), kept so Write can put it back unchanged.
     std::string keptProtected_;
+    // The file's protected "Password" when the last Read did turn it back: written back in
+    // place of a secret that cannot be protected at Write, so a key store that is away when the
+    // program closes does not drop the stored secret either.
+    std::string openedProtected_;
   };
 
   Settings() : frmMain(), Logging() {}
@@ -71,7 +75,7 @@ class Settings {
   /// turned back, that value is written back as it was.
   /// Returns 0 when the file was written; 1 when it was not (the old file is left whole), or
   /// when the secret could not be protected (the file is then written without the new secret,
-  /// keeping a protected value that Read could not turn back, if any).
+  /// keeping the protected value that Read found in the file, if any).
   int Write(const std::string& path);
 
  private:

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "Log.h"
@@ -113,6 +114,49 @@ TEST_F(KeyFileStore, ValueWhoseKeyIsGoneIsKeptUntilANewSecretIsSet) {
   Settings back;
   ASSERT_EQ(back.Read(path), 0);
   EXPECT_EQ(back.Totp.Password, fresh);
+}
+
+// A secret that was opened at the start must not be dropped from the file because no key store
+// can be used when the window closes (key file refused, keyring gone with the session).
+TEST_F(KeyFileStore, OpenedSecretIsKeptWhenNoStoreAnswersAtClose) {
+  struct Row {
+    const char* name;
+    std::optional<std::string> change;  // what the user sets as the secret before closing
+    int status;
+    bool keepsStored;
+  };
+  const Row rows[] = {
+      {"secret unchanged", std::nullopt, 1, true},
+      {"a new secret that cannot be protected", "JBSWY3DPEHPK3PXP", 1, true},
+      {"secret cleared by the user", "", 0, false},
+  };
+  const std::string folder = data.path() + "/ventrask";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove_all(folder);
+    Settings s = WithSecret(kSecret);
+    ASSERT_EQ(s.Write(path), 0);
+    const std::string stored = StoredPassword(ReadText(path).value_or(""));
+
+    Settings later;
+    ASSERT_EQ(later.Read(path), 0);
+    ASSERT_EQ(later.Totp.Password, kSecret);
+    Settings dialogCopy = later;  // the settings dialog's round trip
+    if (row.change) dialogCopy.Totp.Password = *row.change;
+    later = dialogCopy;
+
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);  // the key file is refused from now on
+    EXPECT_EQ(later.Write(path), row.status);
+    const std::string text = ReadText(path).value_or("");
+    EXPECT_EQ(StoredPassword(text), row.keepsStored ? stored : "") << text;
+    ExpectNoTraceOf(kSecret, text);
+    EXPECT_EQ(text.find("JBSWY3DPEHPK3PXP"), std::string::npos) << text;
+
+    ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+    Settings back;
+    ASSERT_EQ(back.Read(path), 0);
+    EXPECT_EQ(back.Totp.Password, row.keepsStored ? kSecret : "");
+  }
 }
 
 struct RefusedKeyCase {
