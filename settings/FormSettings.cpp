@@ -101,12 +101,15 @@ void TfrmSettings::showEvent(QShowEvent* event) {
     qApp->installEventFilter(this);
     FormShow();
     // The first control of the open page takes the keyboard, so the secret can be typed at once.
+    // The tab order is the dialog's, not the page's: a page need not sit just before its own
+    // controls in the chain, so look along the whole chain for the page's first one.
     if (QWidget* page = ui->pages->currentWidget()) {
-      QWidget* first = page->nextInFocusChain();
-      while (first && first != page && !(first->focusPolicy() & Qt::TabFocus)) {
+      QWidget* first = ui->pages->nextInFocusChain();
+      while (first && first != ui->pages &&
+             !(page->isAncestorOf(first) && (first->focusPolicy() & Qt::TabFocus))) {
         first = first->nextInFocusChain();
       }
-      if (first && first != page && page->isAncestorOf(first)) first->setFocus(Qt::TabFocusReason);
+      if (first && first != ui->pages) first->setFocus(Qt::TabFocusReason);
     }
   }
   QDialog::showEvent(event);

@@ -298,6 +298,33 @@ TEST_F(SettingsDialog, ReopensOnLastPageWithTheCurrentRecord) {
   });
 }
 
+// Whatever had the keyboard when the dialog last closed, the next showing gives it to the first
+// control of the open page, so Space or typing never lands on Apply unseen.
+TEST_F(SettingsDialog, ReopenedPageTakesTheKeyboard) {
+  struct Row {
+    const char* name;
+    const char* page;
+    const char* first;
+  };
+  const Row rows[] = {{"totp", "tsTotp", "edTotpPassword"},
+                      {"general", "tsGeneral", "chbAlwaysOnTop"},
+                      {"logging", "tsLogging", "cmbMaxUiLogLines"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    RunDialog([&] {
+      GoToPage(row.page);
+      cancel()->setFocus();
+      QTest::keyClick(cancel(), Qt::Key_Space);
+    });
+    RunDialog([&] {
+      EXPECT_EQ(pages()->currentWidget(), Control<QWidget>(row.page));
+      QWidget* focused = QApplication::focusWidget();
+      EXPECT_EQ(focused ? focused->objectName() : QString("(none)"), QString(row.first));
+      QTest::mouseClick(cancel(), Qt::LeftButton);
+    });
+  }
+}
+
 // Each showing starts from the record: a change to the always-on-top box that was cancelled
 // must not survive into the next showing's working copy.
 TEST_F(SettingsDialog, CancelledEditsDoNotSurvive) {
