@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QShowEvent>
+#include <QWindow>
 #include <algorithm>
 
 #include "Desktop.h"
@@ -143,6 +145,18 @@ void TfrmAbout::FormKeyPress(QObject* /*sender*/, QChar& key) {
     key = QChar(0);
     reject();
   }
+}
+
+void TfrmAbout::showEvent(QShowEvent* event) {
+  // Without a parent the window manager stacks the dialog as it likes: a main window that stays
+  // on top would cover the modal box and its OK button. The window that opens it is its parent.
+  if (!event->spontaneous()) {
+    QWidget* opener = QApplication::activeWindow();
+    if (!parentWidget() && opener && opener != this && opener->windowHandle()) {
+      windowHandle()->setTransientParent(opener->windowHandle());
+    }
+  }
+  QDialog::showEvent(event);
 }
 
 bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {

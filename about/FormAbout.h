@@ -7,6 +7,7 @@
 class QChar;
 class QEvent;
 class QObject;
+class QShowEvent;
 
 namespace Ui {
 class frmAbout;
@@ -28,6 +29,7 @@ class TfrmAbout : public QDialog {
   void FormKeyPress(QObject* sender, QChar& key);
 
  protected:
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -1,0 +1,78 @@
+// What the About box does with a real X server and window manager: opened from a window that
+// stays on top, it must come up above it, or its OK button sits under the main window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include "FormAbout.h"
+
+namespace {
+
+// The managed windows from bottom to top, as the window manager stacks them.
+QList<quint64> Stacking() {
+  QProcess xprop;
+  xprop.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+  if (!xprop.waitForFinished(5000)) return {};
+  QList<quint64> ids;
+  const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+  for (const auto& m : QRegularExpression("0x[0-9a-f]+").globalMatch(out)) {
+    ids << m.captured().toULongLong(nullptr, 16);
+  }
+  return ids;
+}
+
+bool WaitUntil(const std::function<bool()>& done, int ms = 5000) {
+  QDeadlineTimer deadline(ms);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QTest::qWait(10);
+  }
+  return true;
+}
+
+TEST(AboutOnDesktop, OpensAboveAWindowThatStaysOnTop) {
+  TfrmAbout dialog;
+  QWidget opener;
+  opener.setWindowFlag(Qt::WindowStaysOnTopHint);
+  // Covers the middle of the screen, where the dialog is centred.
+  opener.setGeometry(dialog.screen()->availableGeometry().adjusted(50, 50, -50, -50));
+  opener.show();
+  opener.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&opener, 5000));
+
+  // Twice: the second showing reuses the hidden dialog, as a second Help > About does.
+  for (int showing = 1; showing <= 2; ++showing) {
+    SCOPED_TRACE(showing);
+    bool ran = false;
+    QTimer::singleShot(0, &dialog, [&] {
+      ran = true;
+      EXPECT_EQ(dialog.windowHandle()->transientParent(), opener.windowHandle());
+      const quint64 below = opener.winId();
+      const quint64 above = dialog.winId();
+      EXPECT_TRUE(WaitUntil([&] {
+        const QList<quint64> order = Stacking();
+        return order.contains(below) && order.contains(above) &&
+               order.indexOf(above) > order.indexOf(below);
+      })) << "the dialog is stacked below its opener";
+      dialog.accept();
+    });
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &dialog, [&] { dialog.done(-1); });
+    bound.start(15000);
+    dialog.exec();
+    EXPECT_TRUE(ran);
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener, 5000));
+  }
+}
+
+}  // namespace
