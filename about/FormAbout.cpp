@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
 #include <algorithm>
@@ -155,6 +156,10 @@ void TfrmAbout::showEvent(QShowEvent* event) {
     if (!parentWidget() && opener && opener != this && opener->windowHandle()) {
       windowHandle()->setTransientParent(opener->windowHandle());
     }
+    // A placed position: left to itself, the window manager would centre a transient dialog on
+    // its parent rather than on the screen.
+    if (const QScreen* where = screen())
+      move(where->availableGeometry().center() - rect().center());
   }
   QDialog::showEvent(event);
 }

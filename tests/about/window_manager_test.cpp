@@ -1,5 +1,6 @@
 // What the About box does with a real X server and window manager: opened from a window that
-// stays on top, it must come up above it, or its OK button sits under the main window.
+// stays on top, it must come up above it, or its OK button sits under the main window, and still
+// in the middle of the screen.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -42,8 +43,11 @@ TEST(AboutOnDesktop, OpensAboveAWindowThatStaysOnTop) {
   TfrmAbout dialog;
   QWidget opener;
   opener.setWindowFlag(Qt::WindowStaysOnTopHint);
-  // Covers the middle of the screen, where the dialog is centred.
-  opener.setGeometry(dialog.screen()->availableGeometry().adjusted(50, 50, -50, -50));
+  // Reaches into the middle of the screen, where the dialog is centred, but has a centre of its
+  // own elsewhere: a window manager centres a transient dialog on its parent unless told.
+  const QRect screen = dialog.screen()->availableGeometry();
+  opener.setGeometry(screen.x() + 50, screen.y() + 50, screen.width() / 2 + 50,
+                     screen.height() / 2 + 50);
   opener.show();
   opener.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&opener, 5000));
@@ -62,6 +66,12 @@ TEST(AboutOnDesktop, OpensAboveAWindowThatStaysOnTop) {
         return order.contains(below) && order.contains(above) &&
                order.indexOf(above) > order.indexOf(below);
       })) << "the dialog is stacked below its opener";
+      // Centred on the screen, give or take the frame the window manager adds.
+      EXPECT_TRUE(WaitUntil([&] {
+        const QPoint off = dialog.frameGeometry().center() - screen.center();
+        return off.manhattanLength() <= 40;
+      })) << "the dialog's centre is off the screen's by "
+          << (dialog.frameGeometry().center() - screen.center()).manhattanLength();
       dialog.accept();
     });
     QTimer bound;
