@@ -8,12 +8,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QScreen>
 #include <QShowEvent>
-#include <QWindow>
 #include <algorithm>
 
 #include "Desktop.h"
+#include "DialogPlacement.h"
 #include "FileVersion.h"
 #include "Paths.h"
 
@@ -149,18 +148,8 @@ void TfrmAbout::FormKeyPress(QObject* /*sender*/, QChar& key) {
 }
 
 void TfrmAbout::showEvent(QShowEvent* event) {
-  // Without a parent the window manager stacks the dialog as it likes: a main window that stays
-  // on top would cover the modal box and its OK button. The window that opens it is its parent.
-  if (!event->spontaneous()) {
-    QWidget* opener = QApplication::activeWindow();
-    if (!parentWidget() && opener && opener != this && opener->windowHandle()) {
-      windowHandle()->setTransientParent(opener->windowHandle());
-    }
-    // A placed position: left to itself, the window manager would centre a transient dialog on
-    // its parent rather than on the screen.
-    if (const QScreen* where = screen())
-      move(where->availableGeometry().center() - rect().center());
-  }
+  // Without this a main window that stays on top would cover the modal box and its OK button.
+  if (!event->spontaneous()) PlaceOverOpener(this);
   QDialog::showEvent(event);
 }
 

@@ -3,9 +3,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QScreen>
-#include <QWindow>
 
+#include "DialogPlacement.h"
 #include "Strings.h"
 #include "ui_FormSettings.h"
 
@@ -88,14 +87,9 @@ void TfrmSettings::showEvent(QShowEvent* event) {
   // A spontaneous show is the window system restoring a minimised dialog: the edits in
   // progress stay.
   if (!event->spontaneous()) {
-    // Without a parent the window manager would stack the dialog as it likes; a main window
-    // that stays on top would then cover the modal dialog and the program would look hung.
-    QWidget* opener = QApplication::activeWindow();
-    if (!parentWidget() && opener && opener != this && opener->windowHandle()) {
-      windowHandle()->setTransientParent(opener->windowHandle());
-    }
-    if (const QScreen* where = screen())
-      move(where->availableGeometry().center() - rect().center());
+    // A main window that stays on top would otherwise cover the modal dialog, and the program
+    // would look hung.
+    PlaceOverOpener(this);
     // Key preview: the application's filter sees keys before any control of ours, including
     // the combo box's list, which is a window of its own.
     qApp->installEventFilter(this);

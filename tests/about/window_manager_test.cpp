@@ -13,31 +13,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "DesktopChecks.h"
 #include "FormAbout.h"
 
 namespace {
-
-// The managed windows from bottom to top, as the window manager stacks them.
-QList<quint64> Stacking() {
-  QProcess xprop;
-  xprop.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
-  if (!xprop.waitForFinished(5000)) return {};
-  QList<quint64> ids;
-  const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
-  for (const auto& m : QRegularExpression("0x[0-9a-f]+").globalMatch(out)) {
-    ids << m.captured().toULongLong(nullptr, 16);
-  }
-  return ids;
-}
-
-bool WaitUntil(const std::function<bool()>& done, int ms = 5000) {
-  QDeadlineTimer deadline(ms);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QTest::qWait(10);
-  }
-  return true;
-}
 
 TEST(AboutOnDesktop, OpensAboveAWindowThatStaysOnTop) {
   TfrmAbout dialog;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <ostream>
 
+#include "DesktopChecks.h"
 #include "FormSettings.h"
 #include "SettingsChecks.h"
 
@@ -28,16 +29,6 @@ inline Settings SampleRecord() {
   s.Totp.StorePasswordInFile = false;
   s.Totp.RefreshAutomatically = true;
   return s;
-}
-
-// Polls `done` while events run, for at most `ms` milliseconds.
-inline bool WaitUntil(const std::function<bool()>& done, int ms = 5000) {
-  QDeadlineTimer deadline(ms);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QTest::qWait(5);
-  }
-  return true;
 }
 
 class DialogTest : public testing::Test {

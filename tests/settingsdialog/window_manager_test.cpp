@@ -6,24 +6,12 @@
 #include <QRegularExpression>
 #include <QWindow>
 
+#include "DesktopChecks.h"
 #include "dialog_fixture.h"
 
 namespace {
 
 using DialogOnDesktop = DialogTest;
-
-// The managed windows from bottom to top, as the window manager stacks them.
-QList<quint64> Stacking() {
-  QProcess xprop;
-  xprop.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
-  if (!xprop.waitForFinished(5000)) return {};
-  QList<quint64> ids;
-  const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
-  for (const auto& m : QRegularExpression("0x[0-9a-f]+").globalMatch(out)) {
-    ids << m.captured().toULongLong(nullptr, 16);
-  }
-  return ids;
-}
 
 // A window-system hide and show must not refill the dialog from the record.
 TEST_F(DialogOnDesktop, EditsSurviveMinimiseAndRestore) {
