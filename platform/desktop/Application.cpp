@@ -3,7 +3,9 @@
 #include <QCloseEvent>
 #include <QWidget>
 
+#include "DesktopScreen.h"
 #include "MessageBox.h"
+#include "Screen.h"
 
 TApplication* Application = nullptr;
 
@@ -14,10 +16,12 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // The main form's close ends the program even while the log window is shown.
   setQuitOnLastWindowClosed(false);
   Application = this;
+  SetPrimaryScreenSource(&DesktopPrimaryScreenSize);
 }
 
 TApplication::~TApplication() {
   DestroyForms();
+  SetPrimaryScreenSource(nullptr);
   Application = nullptr;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <stdexcept>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "MessageBox.h"
+#include "Screen.h"
 
 namespace {
 
@@ -62,6 +65,15 @@ TEST(TApplication, TitleIsSetBeforeAnyForm) {
   ASSERT_NE(Application, nullptr);
   EXPECT_EQ(Application->Title(), "Ventrask");
   EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Ventrask");
+}
+
+// The settings record reads the screen through the base layer; the application object is what
+// connects it to the real one.
+TEST(TApplication, ScreenSizeIsTheRealPrimaryScreen) {
+  const QRect geometry = QGuiApplication::primaryScreen()->geometry();
+  const ScreenSize size = PrimaryScreenSize();
+  EXPECT_EQ(size.width, geometry.width());
+  EXPECT_EQ(size.height, geometry.height());
 }
 
 TEST(TApplication, CreatesFormsInOrderAndDestroysThemInReverse) {

@@ -4,9 +4,13 @@
 #include <QGuiApplication>
 #include <cstdlib>
 
+#include "DesktopScreen.h"
+#include "Screen.h"
+
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication app(argc, argv);
+  SetPrimaryScreenSource(&DesktopPrimaryScreenSize);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
