@@ -1,7 +1,6 @@
 #include "LogUnit.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -13,6 +12,7 @@
 #include "Paths.h"
 #include "RichEditView.h"
 #include "Rtf.h"
+#include "SaveDialog.h"
 #include "Settings.h"
 #include "Strings.h"
 
@@ -23,8 +23,6 @@
 #pragma GCC diagnostic pop
 
 TfrmLog* frmLog = nullptr;
-
-std::function<std::string(QWidget*, const std::string&)> TfrmLog::saveDialogHook;
 
 namespace {
 
@@ -132,21 +130,10 @@ void TfrmLog::miCopyClick() {
 
 void TfrmLog::miSaveToFileClick() {
   const std::string fileName = FormatDateTime("yyyymmdd_hhnnss", static_cast<std::time_t>(Now()));
-  const std::string path =
-      saveDialogHook ? saveDialogHook(this, fileName) : RunSaveDialog(fileName);
+  const std::string path = AskSaveFileName(
+      this, fileName, {"Log files (*.log)", "Text files (*.txt)", "Any files (*)"}, "log");
   if (path.empty()) return;
   SaveRtfFile(path, view_->ToRtfRuns());
-}
-
-std::string TfrmLog::RunSaveDialog(const std::string& fileName) {
-  QFileDialog dialog(this);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters({"Log files (*.log)", "Text files (*.txt)", "Any files (*)"});
-  dialog.setDefaultSuffix("log");
-  dialog.selectFile(QString::fromStdString(fileName));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().constFirst().toStdString();
 }
 
 void TfrmLog::chbLogToFileClick() {

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -77,10 +76,6 @@ class TfrmLog : public QWidget {
   /// Closing only hides the window: view, queue and timer stay as they are.
   void FormClose();
 
-  /// The save dialog: given the owner and the proposed file name, returns the chosen path or ""
-  /// when cancelled. Empty (the default): the real dialog. Tests replace it so nothing blocks.
-  static std::function<std::string(QWidget* owner, const std::string& fileName)> saveDialogHook;
-
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -89,7 +84,6 @@ class TfrmLog : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  std::string RunSaveDialog(const std::string& fileName);
   // Shared by the form's own key events and those it previews for its controls; true if consumed.
   bool PreviewKey(QKeyEvent* event);
 

@@ -14,4 +14,5 @@ int64_t Now() {
   return static_cast<int64_t>(std::time(nullptr));
 }
 
-void SetClockForTesting(std::function<int64_t()> clock) { TestClock() = std::move(clock); }
+ScopedClockForTesting::ScopedClockForTesting(std::function<int64_t()> clock)
+    : ScopedForTesting(TestClock(), std::move(clock)) {}

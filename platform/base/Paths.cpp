@@ -11,7 +11,8 @@ std::string& ExeNameForTesting() {
 }
 }  // namespace
 
-void SetExeNameForTesting(const std::string& path) { ExeNameForTesting() = path; }
+ScopedExeNameForTesting::ScopedExeNameForTesting(std::string path)
+    : ScopedForTesting(ExeNameForTesting(), std::move(path)) {}
 
 std::string ExeName() {
   if (!ExeNameForTesting().empty()) return ExeNameForTesting();

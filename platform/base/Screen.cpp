@@ -17,4 +17,5 @@ ScreenSize PrimaryScreenSize() {
 
 void SetPrimaryScreenSource(ScreenSizeSource newSource) { source = newSource; }
 
-void SetPrimaryScreenSizeForTesting(std::optional<ScreenSize> size) { fixedSize = size; }
+ScopedPrimaryScreenSizeForTesting::ScopedPrimaryScreenSizeForTesting(std::optional<ScreenSize> size)
+    : ScopedForTesting(fixedSize, size) {}

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "ScopedForTesting.h"
+
 /// Width and height of a screen in device-independent pixels.
 struct ScreenSize {
   int32_t width;
@@ -25,6 +27,10 @@ ScreenSize PrimaryScreenSize();
 /// object exists); nullptr removes it.
 void SetPrimaryScreenSource(ScreenSizeSource source);
 
-/// Makes PrimaryScreenSize() return `size` from now on, whatever the source; std::nullopt goes
-/// back to the source. For tests and outside checks that need fixed limits.
-void SetPrimaryScreenSizeForTesting(std::optional<ScreenSize> size);
+/// Makes PrimaryScreenSize() return `size` while the guard lives, whatever the source
+/// (std::nullopt: what the source says); what was in place before comes back at its end. For
+/// tests and outside checks that need fixed limits.
+class ScopedPrimaryScreenSizeForTesting : public ScopedForTesting<std::optional<ScreenSize>> {
+ public:
+  explicit ScopedPrimaryScreenSizeForTesting(std::optional<ScreenSize> size);
+};

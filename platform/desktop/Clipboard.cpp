@@ -21,4 +21,5 @@ std::string ClipboardText() {
   return QGuiApplication::clipboard()->text(QClipboard::Clipboard).toStdString();
 }
 
-void SetClipboardFailureForTesting(bool fail) { failForTesting = fail; }
+ScopedClipboardFailureForTesting::ScopedClipboardFailureForTesting()
+    : ScopedForTesting(failForTesting, true) {}

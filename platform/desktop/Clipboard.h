@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "ScopedForTesting.h"
+
 /// Replaces the clipboard's content with `text` (UTF-8) as plain text.
 /// Throws std::runtime_error("Cannot open clipboard") when the session has no clipboard.
 void SetClipboardText(const std::string& text);
@@ -10,5 +12,9 @@ void SetClipboardText(const std::string& text);
 /// The clipboard's plain text (UTF-8); "" when it holds none.
 std::string ClipboardText();
 
-/// Makes SetClipboardText fail as above, so tests can exercise the error path.
-void SetClipboardFailureForTesting(bool fail);
+/// Makes SetClipboardText fail as above while the guard lives, so tests can exercise the error
+/// path.
+class ScopedClipboardFailureForTesting : public ScopedForTesting<bool> {
+ public:
+  ScopedClipboardFailureForTesting();
+};

@@ -19,6 +19,5 @@ void OpenUrl(const QString& url) {
   QDesktopServices::openUrl(QUrl(url));
 }
 
-void SetUrlOpenerForTesting(std::function<void(const QString&)> opener) {
-  TestOpener() = std::move(opener);
-}
+ScopedUrlOpenerForTesting::ScopedUrlOpenerForTesting(std::function<void(const QString&)> opener)
+    : ScopedForTesting(TestOpener(), std::move(opener)) {}

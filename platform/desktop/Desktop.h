@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "ScopedForTesting.h"
+
 class QString;
 
 /// Asks the desktop to open `url` (an address such as "https://example.org/") with the user's
@@ -10,6 +12,9 @@ class QString;
 /// because nothing useful can be done about it here. UI thread only.
 void OpenUrl(const QString& url);
 
-/// Sends every later OpenUrl call to `opener` instead of the desktop, so that tests never start
-/// a browser; an empty function restores the desktop. UI thread only.
-void SetUrlOpenerForTesting(std::function<void(const QString&)> opener);
+/// Sends OpenUrl calls to `opener` instead of the desktop while the guard lives, so that tests
+/// never start a browser; what was in place before comes back at its end. UI thread only.
+class ScopedUrlOpenerForTesting : public ScopedForTesting<std::function<void(const QString&)>> {
+ public:
+  explicit ScopedUrlOpenerForTesting(std::function<void(const QString&)> opener);
+};

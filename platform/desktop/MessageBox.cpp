@@ -19,4 +19,5 @@ void ShowMessageBox(QWidget* owner, const QString& title, const QString& text, M
   box.exec();
 }
 
-void SetMessageBoxHookForTesting(MessageBoxHook hook) { Hook() = std::move(hook); }
+ScopedMessageBoxForTesting::ScopedMessageBoxForTesting(MessageBoxHook hook)
+    : ScopedForTesting(Hook(), std::move(hook)) {}

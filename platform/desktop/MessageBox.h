@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "ScopedForTesting.h"
+
 class QWidget;
 
 enum class MessageIcon { Warning, Critical };
@@ -15,5 +17,9 @@ void ShowMessageBox(QWidget* owner, const QString& title, const QString& text, M
 using MessageBoxHook = std::function<void(QWidget* owner, const QString& title, const QString& text,
                                           MessageIcon icon)>;
 
-/// Routes ShowMessageBox to `hook` instead of a real box; an empty hook restores real boxes.
-void SetMessageBoxHookForTesting(MessageBoxHook hook);
+/// Routes ShowMessageBox to `hook` instead of a real box while the guard lives; what was in
+/// place before comes back at its end.
+class ScopedMessageBoxForTesting : public ScopedForTesting<MessageBoxHook> {
+ public:
+  explicit ScopedMessageBoxForTesting(MessageBoxHook hook);
+};

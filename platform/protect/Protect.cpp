@@ -185,4 +185,7 @@ void WipeSecret(std::string& text) {
   text.clear();
 }
 
-void SetKeyStoresForTesting(KeyStores stores) { allowedStores.store(stores); }
+ScopedKeyStoresForTesting::ScopedKeyStoresForTesting(KeyStores stores)
+    : saved_(allowedStores.exchange(stores)) {}
+
+ScopedKeyStoresForTesting::~ScopedKeyStoresForTesting() { allowedStores.store(saved_); }

@@ -57,5 +57,15 @@ enum class KeyStores {
   None,         ///< no store at all: Protect() gives "", protected values are Unavailable
 };
 
-/// Restricts the key stores from now on; for tests and fuzzers that must stay off D-Bus.
-void SetKeyStoresForTesting(KeyStores stores);
+/// Restricts the key stores while the guard lives, for tests and fuzzers that must stay off
+/// D-Bus; the stores allowed before come back at its end. Not copyable.
+class ScopedKeyStoresForTesting {
+ public:
+  explicit ScopedKeyStoresForTesting(KeyStores stores);
+  ~ScopedKeyStoresForTesting();
+  ScopedKeyStoresForTesting(const ScopedKeyStoresForTesting&) = delete;
+  ScopedKeyStoresForTesting& operator=(const ScopedKeyStoresForTesting&) = delete;
+
+ private:
+  KeyStores saved_;
+};

@@ -55,11 +55,8 @@ int ExecWith(QDialog& dialog, const std::function<void()>& whileOpen) {
 
 class AboutDialog : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetUrlOpenerForTesting([this](const QString& url) { opened_ << url; });
-  }
-  void TearDown() override { SetUrlOpenerForTesting({}); }
   QStringList opened_;
+  const ScopedUrlOpenerForTesting opener_{[this](const QString& url) { opened_ << url; }};
 };
 
 TEST_F(AboutDialog, FillsItsLabels) {

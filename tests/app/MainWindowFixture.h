@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,23 +38,12 @@ class MainWindowFixture : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;
     exe = dir + "/ventrask";
-    SetExeNameForTesting(exe);
-    SetPrimaryScreenSizeForTesting(ScreenSize{1280, 1024});
-    SetClockForTesting([this] { return now; });
-    SetMessageBoxHookForTesting(
-        [this](QWidget*, const QString& title, const QString& text, MessageIcon icon) {
-          boxes.push_back({title, text, icon});
-          if (whileBoxOpen) whileBoxOpen();
-        });
+    exeName_.emplace(exe);
     appSettings = Settings();
   }
 
   void TearDown() override {
     Application->DestroyForms();
-    SetMessageBoxHookForTesting({});
-    SetClockForTesting({});
-    SetPrimaryScreenSizeForTesting(std::nullopt);
-    SetExeNameForTesting("");
     std::filesystem::remove_all(dir);
   }
 
@@ -90,4 +80,14 @@ class MainWindowFixture : public ::testing::Test {
   int64_t now = 0;
   std::vector<ShownBox> boxes;
   std::function<void()> whileBoxOpen;
+
+ private:
+  std::optional<ScopedExeNameForTesting> exeName_;
+  const ScopedPrimaryScreenSizeForTesting screen_{ScreenSize{1280, 1024}};
+  const ScopedClockForTesting clock_{[this] { return now; }};
+  const ScopedMessageBoxForTesting boxes_{
+      [this](QWidget*, const QString& title, const QString& text, MessageIcon icon) {
+        boxes.push_back({title, text, icon});
+        if (whileBoxOpen) whileBoxOpen();
+      }};
 };

@@ -126,10 +126,11 @@ TEST_F(OtpPanel, ClipboardFailureReachesTheErrorBoxAndKeepsTheClipboard) {
   Start();
   Press("btnGenerate");
   SetClipboardText("kept");
-  SetClipboardFailureForTesting(true);
-  // Through a real mouse click, so the exception travels back through the event delivery.
-  QTest::mouseClick(Child<QPushButton>("btnCopyToClipboard"), Qt::LeftButton);
-  SetClipboardFailureForTesting(false);
+  {
+    const ScopedClipboardFailureForTesting failing;
+    // Through a real mouse click, so the exception travels back through the event delivery.
+    QTest::mouseClick(Child<QPushButton>("btnCopyToClipboard"), Qt::LeftButton);
+  }
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Cannot open clipboard");
   EXPECT_EQ(boxes[0].title, "Ventrask");

@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ class LogWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    SetExeNameForTesting(Path("ventrask"));
+    exeName_.emplace(Path("ventrask"));
     appSettings.Logging.LogToFile = false;
     form = std::make_unique<TfrmLog>();
     redMain = form->findChild<QPlainTextEdit*>("redMain");
@@ -39,11 +40,8 @@ class LogWindowTest : public testing::Test {
 
   void TearDown() override {
     form.reset();
-    TfrmLog::saveDialogHook = {};
-    SetClockForTesting({});
     CSingleton<CLog>::Instance()->SetFile("");
     CSingleton<CLog>::Destroy();
-    SetExeNameForTesting("");
   }
 
   std::string Path(const std::string& name) const {
@@ -104,4 +102,7 @@ class LogWindowTest : public testing::Test {
   QCheckBox* chbAutoScroll = nullptr;
   QCheckBox* chbLogToFile = nullptr;
   QPushButton* btnClear = nullptr;
+
+ private:
+  std::optional<ScopedExeNameForTesting> exeName_;
 };

@@ -314,9 +314,8 @@ TEST_F(LogWindowTest, CopyPutsTheSelectionAsPlainText) {
     form->findChild<QAction*>("miCopy")->trigger();
     EXPECT_EQ(ClipboardText(), row.clipboard);
   }
-  SetClipboardFailureForTesting(true);
+  const ScopedClipboardFailureForTesting failing;
   EXPECT_THROW(form->miCopyClick(), std::runtime_error);
-  SetClipboardFailureForTesting(false);
 }
 
 TEST_F(LogWindowTest, ClearEmptiesTheViewNotTheQueue) {

@@ -9,6 +9,7 @@
 
 #include "LogWindowFixture.h"
 #include "Rtf.h"
+#include "SaveDialog.h"
 
 namespace {
 
@@ -22,23 +23,22 @@ std::string ReadAll(const QString& path) {
 
 class SaveTest : public LogWindowTest {
  protected:
-  void SetUp() override {
-    LogWindowTest::SetUp();
-    SetClockForTesting([] { return int64_t{1700000000}; });  // 2023-11-14 22:13:20 UTC
-  }
-
   // Makes the dialog answer `path` and records the proposed file name.
   void Answer(const std::string& path) {
-    TfrmLog::saveDialogHook = [this, path](QWidget* owner, const std::string& fileName) {
+    answer_.emplace([this, path](QWidget* owner, const std::string& fileName) {
       EXPECT_EQ(owner, form.get());
       proposed = fileName;
       return path;
-    };
+    });
   }
 
   QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files); }
 
   std::string proposed;
+
+ private:
+  const ScopedClockForTesting clock_{[] { return int64_t{1700000000}; }};  // 2023-11-14 22:13:20
+  std::optional<ScopedSaveDialogForTesting> answer_;
 };
 
 TEST_F(SaveTest, CancelWritesNothing) {

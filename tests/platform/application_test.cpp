@@ -24,14 +24,13 @@ struct BoxRecord {
 
 class Boxes {
  public:
-  Boxes() {
-    SetMessageBoxHookForTesting(
-        [this](QWidget*, const QString& title, const QString& text, MessageIcon icon) {
-          shown.push_back({title, text, icon});
-        });
-  }
-  ~Boxes() { SetMessageBoxHookForTesting({}); }
   std::vector<BoxRecord> shown;
+
+ private:
+  ScopedMessageBoxForTesting guard_{
+      [this](QWidget*, const QString& title, const QString& text, MessageIcon icon) {
+        shown.push_back({title, text, icon});
+      }};
 };
 
 template <int N>

@@ -34,9 +34,15 @@ TEST(ExeName, IsThisProgram) {
   ASSERT_FALSE(exe.empty());
   EXPECT_EQ(exe.front(), '/');
   EXPECT_NE(exe.find("platform_test"), std::string::npos) << exe;
-  SetExeNameForTesting("/tmp/x/ventrask");
-  EXPECT_EQ(ExeName(), "/tmp/x/ventrask");
-  SetExeNameForTesting("");
+  {
+    const ScopedExeNameForTesting scratch("/tmp/x/ventrask");
+    EXPECT_EQ(ExeName(), "/tmp/x/ventrask");
+    {
+      const ScopedExeNameForTesting nested("/tmp/y/ventrask");
+      EXPECT_EQ(ExeName(), "/tmp/y/ventrask");
+    }
+    EXPECT_EQ(ExeName(), "/tmp/x/ventrask") << "an inner guard restores the outer one";
+  }
   EXPECT_EQ(ExeName(), exe);
 }
 

@@ -16,9 +16,10 @@ TEST(PrimaryScreen, IsTheApplicationsPrimaryScreen) {
   EXPECT_EQ(size.width, geometry.width());
   EXPECT_EQ(size.height, geometry.height());
 
-  SetPrimaryScreenSizeForTesting(ScreenSize{1280, 1024});
-  EXPECT_EQ(PrimaryScreenSize().width, 1280);
-  SetPrimaryScreenSizeForTesting(std::nullopt);
+  {
+    const ScopedPrimaryScreenSizeForTesting fixed(ScreenSize{1280, 1024});
+    EXPECT_EQ(PrimaryScreenSize().width, 1280);
+  }
   EXPECT_EQ(PrimaryScreenSize().width, geometry.width());
 }
 

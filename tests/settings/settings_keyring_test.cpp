@@ -45,11 +45,8 @@ void ForgetKey() {
 
 class SecretServiceStore : public testing::Test {
  protected:
-  void SetUp() override {
-    SetPrimaryScreenSizeForTesting(ScreenSize{1280, 1024});
-    ForgetKey();
-  }
-  void TearDown() override { SetPrimaryScreenSizeForTesting(std::nullopt); }
+  void SetUp() override { ForgetKey(); }
+  const ScopedPrimaryScreenSizeForTesting screen_{ScreenSize{1280, 1024}};
 
   TempFolder data;
   TempFolder files;
@@ -105,9 +102,10 @@ TEST_F(SecretServiceStore, ValueWhoseKeyIsGoneIsKeptUntilANewSecretIsSet) {
 // A value sealed with the key file is still read with the key file when a Secret Service has
 // appeared since.
 TEST_F(SecretServiceStore, EachValueIsOpenedWithTheStoreThatSealedIt) {
-  SetKeyStoresForTesting(KeyStores::KeyFileOnly);
-  const std::string sealed = Protect(kSecret);
-  SetKeyStoresForTesting(KeyStores::Any);
+  const std::string sealed = [] {
+    const ScopedKeyStoresForTesting keyFileOnly(KeyStores::KeyFileOnly);
+    return Protect(kSecret);
+  }();
   ASSERT_EQ(sealed.rfind("ventrask-protected:1:kf:", 0), 0u);
   const UnprotectResult back = Unprotect(sealed);
   EXPECT_EQ(back.status, UnprotectStatus::Unprotected) << back.reason;

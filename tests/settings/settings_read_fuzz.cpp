@@ -13,8 +13,9 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Protected values are parsed but never opened: the fuzzer stays off D-Bus and the disk.
-  SetKeyStoresForTesting(KeyStores::None);
-  SetPrimaryScreenSizeForTesting(ScreenSize{1280, 1024});
+  // The guards stay in place for the whole run.
+  static const ScopedKeyStoresForTesting stores(KeyStores::None);
+  static const ScopedPrimaryScreenSizeForTesting screen(ScreenSize{1280, 1024});
   return 0;
 }
 

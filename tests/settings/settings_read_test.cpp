@@ -44,15 +44,9 @@ Settings Defaults() {
 
 class SettingsRead : public testing::Test {
  protected:
-  void SetUp() override {
-    SetPrimaryScreenSizeForTesting(kScreen);
-    // Protected values in this table are damaged on purpose; no key store is needed for them.
-    SetKeyStoresForTesting(KeyStores::None);
-  }
-  void TearDown() override {
-    SetPrimaryScreenSizeForTesting(std::nullopt);
-    SetKeyStoresForTesting(KeyStores::Any);
-  }
+  const ScopedPrimaryScreenSizeForTesting screen_{kScreen};
+  // Protected values in this table are damaged on purpose; no key store is needed for them.
+  const ScopedKeyStoresForTesting stores_{KeyStores::None};
   TempFolder folder;
 };
 
@@ -218,7 +212,7 @@ TEST_F(SettingsRead, TheOneInstanceStartsEmpty) {
 }
 
 TEST_F(SettingsRead, ScreenFallsBackWithoutAnApplication) {
-  SetPrimaryScreenSizeForTesting(std::nullopt);
+  const ScopedPrimaryScreenSizeForTesting noFixedSize(std::nullopt);
   const ScreenSize size = PrimaryScreenSize();
   EXPECT_EQ(size.width, 1024);
   EXPECT_EQ(size.height, 768);

@@ -23,15 +23,14 @@ namespace {
 class KeyFileStore : public testing::Test {
  protected:
   void SetUp() override {
-    SetPrimaryScreenSizeForTesting(ScreenSize{1280, 1024});
     const std::string launcher = tools / "dbus-launch";
     std::ofstream(launcher) << "#!/bin/sh\ntouch '" << marker << "'\nexit 1\n";
     chmod(launcher.c_str(), 0755);
   }
   void TearDown() override {
     EXPECT_FALSE(Exists(marker)) << "something tried to start a session bus";
-    SetPrimaryScreenSizeForTesting(std::nullopt);
   }
+  const ScopedPrimaryScreenSizeForTesting screen_{ScreenSize{1280, 1024}};
 
   std::string KeyPath() const { return data.path() + "/ventrask/key"; }
 

@@ -18,14 +18,8 @@ namespace {
 
 class SettingsWrite : public testing::Test {
  protected:
-  void SetUp() override {
-    SetPrimaryScreenSizeForTesting(ScreenSize{1280, 1024});
-    SetKeyStoresForTesting(KeyStores::None);
-  }
-  void TearDown() override {
-    SetPrimaryScreenSizeForTesting(std::nullopt);
-    SetKeyStoresForTesting(KeyStores::Any);
-  }
+  const ScopedPrimaryScreenSizeForTesting screen_{ScreenSize{1280, 1024}};
+  const ScopedKeyStoresForTesting stores_{KeyStores::None};
   TempFolder folder;
   const std::string path = folder / "ventrask.json";
 };
