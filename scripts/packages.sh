@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # the lists are read by scripts/install-deps
 # The one list of Debian packages the project needs. Sourced by scripts/install-deps.
 # Add to these lists; do not install packages anywhere else.
 
@@ -17,4 +18,5 @@ TEST_PACKAGES=(
   oathtool liboath-dev
   dbus-x11 xvfb xauth xdotool xclip openbox x11-utils imagemagick
   unrtf binutils libx11-dev
+  shellcheck
 )

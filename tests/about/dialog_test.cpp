@@ -10,11 +10,11 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTimer>
 #include <functional>
 
 #include "Desktop.h"
 #include "FormAbout.h"
+#include "ModalDialog.h"
 
 namespace {
 
@@ -28,29 +28,6 @@ T* Find(QWidget& dialog, const char* name) {
 QString Text(QWidget& dialog, const char* name) {
   QLabel* label = Find<QLabel>(dialog, name);
   return label ? label->text() : QString();
-}
-
-// Shows `dialog` modally, as Help > About does, runs `whileOpen` inside the modal loop and
-// returns the result. A dialog that `whileOpen` leaves open is closed after a bound, so a
-// failing test ends instead of hanging.
-int ExecWith(QDialog& dialog, const std::function<void()>& whileOpen) {
-  bool ran = false;
-  QTimer::singleShot(0, &dialog, [&] {
-    ran = true;
-    EXPECT_TRUE(dialog.isVisible());
-    whileOpen();
-  });
-  QTimer bound;
-  bound.setSingleShot(true);
-  QObject::connect(&bound, &QTimer::timeout, &dialog, [&] {
-    ADD_FAILURE() << "the dialog stayed open";
-    dialog.done(-1);
-  });
-  bound.start(10000);
-  const int result = dialog.exec();
-  EXPECT_TRUE(ran);
-  EXPECT_FALSE(dialog.isVisible());
-  return result;
 }
 
 class AboutDialog : public ::testing::Test {
@@ -137,7 +114,7 @@ TEST_F(AboutDialog, EveryOpeningShowsTheValuesOfStartUp) {
   for (int opening = 0; opening < 3; ++opening) {
     SCOPED_TRACE(opening);
     QStringList shown;
-    const int result = ExecWith(dialog, [&] {
+    const int result = ExecModal(dialog, [&] {
       for (const char* name : names) shown << Text(dialog, name);
       closers[opening]();
     });
@@ -153,7 +130,7 @@ TEST_F(AboutDialog, EscapeClosesWhereverTheFocusIs) {
   for (int opening = 0; opening < 3; ++opening) {
     SCOPED_TRACE(focusOn[opening]);
     QWidget* focused = nullptr;
-    const int result = ExecWith(dialog, [&] {
+    const int result = ExecModal(dialog, [&] {
       if (opening == 0) {
         // Where the focus rests when the dialog first opens.
         EXPECT_EQ(dialog.focusWidget(), Find<QWidget>(dialog, "memo"));
@@ -172,7 +149,7 @@ TEST_F(AboutDialog, EscapeClosesWhereverTheFocusIs) {
 TEST_F(AboutDialog, OtherKeysStillReachTheMemo) {
   TfrmAbout dialog;
   QPlainTextEdit* memo = Find<QPlainTextEdit>(dialog, "memo");
-  ExecWith(dialog, [&] {
+  ExecModal(dialog, [&] {
     QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(memo, Qt::Key_A);
     EXPECT_TRUE(dialog.isVisible());
@@ -188,7 +165,7 @@ TEST_F(AboutDialog, TheLinkOpensTheAddressAndTheDialogStays) {
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
   EXPECT_TRUE(link->font().underline());
-  const int result = ExecWith(dialog, [&] {
+  const int result = ExecModal(dialog, [&] {
     QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
     EXPECT_EQ(opened_, QStringList{VENTRASK_HOMEPAGE});
     EXPECT_TRUE(dialog.isVisible());

@@ -6,51 +6,28 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "Paths.h"
+#include "TestFiles.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-std::vector<char> ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path& path, const std::vector<char>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // Files made for one test in a folder of its own, removed afterwards.
 class FileVersionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "about-version.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  fs::path dir_;
+  TempFolder dir_;
 };
 
 TEST_F(FileVersionTest, ReadsTheRecordOrGivesEmpty) {
-  const std::vector<char> self = ReadAll(ExeName());
+  const std::string self = ReadFile(ExeName()).value_or("");
   ASSERT_GT(self.size(), 4096u);
 
-  WriteAll(dir_ / "notes.txt", {'V', 'e', 'r', 's', 'i', 'o', 'n', ' ', '1', '\n'});
-  WriteAll(dir_ / "empty", {});
-  WriteAll(dir_ / "magic-only", {'\x7f', 'E', 'L', 'F'});
+  WriteFile(dir_ / "notes.txt", "Version 1\n");
+  WriteFile(dir_ / "empty", "");
+  WriteFile(dir_ / "magic-only", "\177ELF");
   // The section headers sit at the end of the file, so every cut loses the way to the record.
   const struct {
     const char* name;
@@ -60,9 +37,9 @@ TEST_F(FileVersionTest, ReadsTheRecordOrGivesEmpty) {
               {"cut-half", self.size() / 2},
               {"cut-last-byte", self.size() - 1}};
   for (const auto& cut : cuts) {
-    WriteAll(dir_ / cut.name, std::vector<char>(self.begin(), self.begin() + cut.size));
+    WriteFile(dir_ / cut.name, self.substr(0, cut.size));
   }
-  fs::create_directory(dir_ / "folder.elf");
+  ASSERT_EQ(::mkdir((dir_ / "folder.elf").c_str(), 0700), 0);
   ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
 
   struct Row {
@@ -78,16 +55,16 @@ TEST_F(FileVersionTest, ReadsTheRecordOrGivesEmpty) {
       {"wrong_signature", FIXTURE_BAD_SIGNATURE, ""},
       {"record_too_short", FIXTURE_SHORT_RECORD, ""},
       {"bin_true", "/bin/true", ""},
-      {"text_file", (dir_ / "notes.txt").string(), ""},
-      {"empty_file", (dir_ / "empty").string(), ""},
-      {"elf_magic_only", (dir_ / "magic-only").string(), ""},
-      {"folder", (dir_ / "folder.elf").string(), ""},
-      {"fifo_without_writer", (dir_ / "fifo").string(), ""},
+      {"text_file", dir_ / "notes.txt", ""},
+      {"empty_file", dir_ / "empty", ""},
+      {"elf_magic_only", dir_ / "magic-only", ""},
+      {"folder", dir_ / "folder.elf", ""},
+      {"fifo_without_writer", dir_ / "fifo", ""},
       {"device", "/dev/null", ""},
-      {"missing", (dir_ / "missing").string(), ""},
+      {"missing", dir_ / "missing", ""},
       {"empty_path", "", ""},
   };
-  for (const auto& cut : cuts) rows.push_back({cut.name, (dir_ / cut.name).string(), ""});
+  for (const auto& cut : cuts) rows.push_back({cut.name, dir_ / cut.name, ""});
 #ifdef VENTRASK_PROGRAM
   rows.push_back({"ventrask", VENTRASK_PROGRAM, PROJECT_VERSION_TEXT});
   rows.push_back({"ventrask_stripped", VENTRASK_PROGRAM_STRIPPED, PROJECT_VERSION_TEXT});
@@ -103,7 +80,7 @@ TEST_F(FileVersionTest, SurvivesDamagedHeaders) {
   // A small program with a known record, damaged where libelf finds its way through the file:
   // the ELF header and the section header table. Any answer but a crash is acceptable as long
   // as it is either the record's text or empty.
-  const std::vector<char> original = ReadAll(FIXTURE_1_12_0_3);
+  const std::string original = ReadFile(FIXTURE_1_12_0_3).value_or("");
   ASSERT_GT(original.size(), 64u);
   uint64_t shoff = 0;
   for (int i = 7; i >= 0; --i) shoff = shoff << 8 | static_cast<uint8_t>(original[0x28 + i]);
@@ -113,15 +90,15 @@ TEST_F(FileVersionTest, SurvivesDamagedHeaders) {
   std::uniform_int_distribution<size_t> header(0, 63);
   std::uniform_int_distribution<size_t> table(shoff, original.size() - 1);
   std::uniform_int_distribution<int> byte(0, 255);
-  const fs::path path = dir_ / "damaged";
+  const std::string path = dir_ / "damaged";
   for (int mutant = 0; mutant < 400; ++mutant) {
-    std::vector<char> bytes = original;
+    std::string bytes = original;
     for (int k = 0; k < 1 + mutant % 4; ++k) {
       const size_t at = mutant % 2 ? header(random) : table(random);
       bytes[at] = static_cast<char>(byte(random));
     }
-    WriteAll(path, bytes);
-    const std::string version = GetFileVersion(path.string());
+    WriteFile(path, bytes);
+    const std::string version = GetFileVersion(path);
     if (version != "" && version != "1.12.0.3") {
       ADD_FAILURE() << "mutant " << mutant << " read as \"" << version << "\"";
     }

@@ -4,17 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 #include "DesktopChecks.h"
 #include "FormAbout.h"
+#include "ModalDialog.h"
 
 namespace {
 
@@ -34,31 +31,20 @@ TEST(AboutOnDesktop, OpensAboveAWindowThatStaysOnTop) {
   // Twice: the second showing reuses the hidden dialog, as a second Help > About does.
   for (int showing = 1; showing <= 2; ++showing) {
     SCOPED_TRACE(showing);
-    bool ran = false;
-    QTimer::singleShot(0, &dialog, [&] {
-      ran = true;
-      EXPECT_EQ(dialog.windowHandle()->transientParent(), opener.windowHandle());
-      const quint64 below = opener.winId();
-      const quint64 above = dialog.winId();
-      EXPECT_TRUE(WaitUntil([&] {
-        const QList<quint64> order = Stacking();
-        return order.contains(below) && order.contains(above) &&
-               order.indexOf(above) > order.indexOf(below);
-      })) << "the dialog is stacked below its opener";
-      // Centred on the screen, give or take the frame the window manager adds.
-      EXPECT_TRUE(WaitUntil([&] {
-        const QPoint off = dialog.frameGeometry().center() - screen.center();
-        return off.manhattanLength() <= 40;
-      })) << "the dialog's centre is off the screen's by "
-          << (dialog.frameGeometry().center() - screen.center()).manhattanLength();
-      dialog.accept();
-    });
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, &dialog, [&] { dialog.done(-1); });
-    bound.start(15000);
-    dialog.exec();
-    EXPECT_TRUE(ran);
+    ExecModal(
+        dialog,
+        [&] {
+          EXPECT_EQ(dialog.windowHandle()->transientParent(), opener.windowHandle());
+          EXPECT_TRUE(StackedAbove(dialog, opener)) << "the dialog is stacked below its opener";
+          // Centred on the screen, give or take the frame the window manager adds.
+          EXPECT_TRUE(WaitUntil([&] {
+            const QPoint off = dialog.frameGeometry().center() - screen.center();
+            return off.manhattanLength() <= 40;
+          })) << "the dialog's centre is off the screen's by "
+              << (dialog.frameGeometry().center() - screen.center()).manhattanLength();
+          dialog.accept();
+        },
+        15000);
     opener.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&opener, 5000));
   }

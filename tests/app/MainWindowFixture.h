@@ -8,11 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +21,7 @@
 #include "Paths.h"
 #include "Screen.h"
 #include "Settings.h"
+#include "TestFiles.h"
 
 struct ShownBox {
   QString title, text;
@@ -34,27 +31,16 @@ struct ShownBox {
 class MainWindowFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/ventrask-main-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    exe = dir + "/ventrask";
+    exe = folder / "ventrask";
     exeName_.emplace(exe);
     appSettings = Settings();
   }
 
   void TearDown() override {
     Application->DestroyForms();
-    std::filesystem::remove_all(dir);
   }
 
-  void WriteSettingsFile(const std::string& json) { std::ofstream(exe + ".json") << json; }
-
-  std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  void WriteSettingsFile(const std::string& json) { WriteFile(exe + ".json", json); }
 
   /// Creates the forms as the program does and shows the main window; its timer is stopped so
   /// that the test drives every tick.
@@ -76,7 +62,8 @@ class MainWindowFixture : public ::testing::Test {
   void Tick() { frmMain->tmrRefreshOtpTimer(nullptr); }
   void Press(const char* button) { Child<QPushButton>(button)->click(); }
 
-  std::string dir, exe;
+  TempFolder folder;  // stands in for the executable's folder
+  std::string exe;
   int64_t now = 0;
   std::vector<ShownBox> boxes;
   std::function<void()> whileBoxOpen;

@@ -6,6 +6,7 @@
 #include "FormSettings.h"
 #include "LogUnit.h"
 #include "MainWindowFixture.h"
+#include "ModalDialog.h"
 #include "SettingsChecks.h"
 
 namespace {
@@ -20,15 +21,12 @@ class SettingsAction : public MainWindowFixture {
   }
 
   /// Opens Configuration > Settings; `edit` runs once the dialog is up and must close it.
-  void OpenSettings(std::function<void()> edit) {
-    bool ran = false;
-    QTimer::singleShot(0, frmSettings, [&] {
-      ran = true;
-      EXPECT_TRUE(frmSettings->isVisible());
-      edit();
-    });
-    frmMain->findChild<QAction*>("actShowSettings")->trigger();
-    EXPECT_TRUE(ran);
+  void OpenSettings(const std::function<void()>& edit) {
+    RunModal([] { frmMain->findChild<QAction*>("actShowSettings")->trigger(); },
+             [&](QWidget* dialog) {
+               EXPECT_EQ(dialog, frmSettings);
+               edit();
+             });
     EXPECT_FALSE(frmSettings->isVisible());
   }
 };
@@ -103,7 +101,7 @@ TEST_F(SettingsAction, SecretLeavesTheFileUnlessStoringIsTicked) {
     Press("btnGenerate");
     EXPECT_EQ(Code().size(), 6) << "the secret is used for the rest of the run";
     frmMain->close();
-    const std::string file = ReadFile(exe + ".json");
+    const std::string file = ReadFile(exe + ".json").value_or("");
     EXPECT_EQ(file.find("JBSWY3DPEHPK3PXP"), std::string::npos) << file;
     EXPECT_EQ(file.find("\"Password\"") != std::string::npos, row.store) << file;
     Application->DestroyForms();
@@ -124,9 +122,23 @@ TEST_F(SettingsAction, LogWindowGetsTheStartLineAndIsShownFromTheHiddenMenu) {
   EXPECT_FALSE(frmLog->isVisible());
   frmMain->findChild<QAction*>("actShowLog")->trigger();
   EXPECT_TRUE(frmLog->isVisible());
-  // Forms go in the reverse order of their creation: no line may reach the destroyed window.
+  // Forms go in the reverse order of their creation, so the log window goes while the log it is
+  // bound to still stands, and leaves it unbound: a line written then reaches no window. (That
+  // the window unbinds itself is the log window test's; here it is the order.)
+  CLog* const log = CSingleton<CLog>::Instance();
+  const void* const logWindow = frmLog;
+  bool mainGone = false;
+  bool logWindowGone = false;
+  QObject::connect(frmMain, &QObject::destroyed, [&] { mainGone = true; });
+  QObject::connect(frmLog, &QObject::destroyed, [&] {
+    logWindowGone = true;
+    ASSERT_FALSE(mainGone) << "the main window, which ends the log, went first";
+    EXPECT_FALSE(log->callbackLog.BoundTo(logWindow));
+    log->Write("after the log window is gone\n");
+  });
   Application->DestroyForms();
-  CSingleton<CLog>::Instance()->Write("after the windows are gone\n");
+  EXPECT_TRUE(logWindowGone);
+  EXPECT_TRUE(mainGone);
 }
 
 }  // namespace

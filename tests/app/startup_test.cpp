@@ -16,7 +16,7 @@ class StartUp : public MainWindowFixture {
   // The number the file holds for `key`, as written (reading it back would apply the limits:
   // the window's real outer height is below the smallest height a read accepts).
   int Written(const char* key) {
-    const std::string text = ReadFile(exe + ".json");
+    const std::string text = ReadFile(exe + ".json").value_or("");
     std::smatch m;
     EXPECT_TRUE(std::regex_search(text, m, std::regex(std::string("\"") + key + "\" : (-?[0-9]+)")))
         << key << " in " << text;

@@ -1,5 +1,7 @@
+# shellcheck shell=bash
 # Shared steps of the end-to-end tests: the real program in a scratch folder under Xvfb.
-# Sourced; expects DISPLAY (tests/support/isolated.sh --env xvfb) and VENTRASK_BINARY.
+# Sourced; expects DISPLAY (tests/support/isolated.sh --env xvfb) and VENTRASK_BINARY. Every wait
+# polls for what it waits for, with a bound; none sleeps for a fixed time.
 
 fail() {
   echo "FAIL: $*" >&2
@@ -7,20 +9,21 @@ fail() {
 }
 
 # A copy of the program in a folder of its own, as a user would have it; its settings file and
-# log go beside it.
+# log go beside it. Sets app_dir and settings (the settings file's path) for the test.
 e2e_install_copy() {
   app_dir=$(mktemp -d "${VENTRASK_SCRATCH:-/tmp}/app.XXXXXX")
   cp "$VENTRASK_BINARY" "$app_dir/ventrask"
+  # shellcheck disable=SC2034  # for the test that sources this file
   settings="$app_dir/ventrask.json"
 }
 
+# Starts the copy and waits until its main window has the keyboard. Sets app_pid and window.
 e2e_start() {
   "$app_dir/ventrask" >"$app_dir/stdout" 2>&1 &
   app_pid=$!
   window=$(e2e_find_window '^Ventrask$') || fail "no main window"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   e2e_wait_active "$window" || fail "the main window does not get the keyboard"
-  sleep 0.2
 }
 
 # The program's shown window whose title matches the regular expression $1 (xdotool's own
@@ -28,7 +31,8 @@ e2e_start() {
 e2e_find_window() {
   local id
   for _ in $(seq 100); do
-    for id in $(xdotool search --onlyvisible --pid "$app_pid" --name . 2>/dev/null); do
+    # --all: a window must match every condition (xdotool's default is any of them).
+    for id in $(xdotool search --all --onlyvisible --pid "$app_pid" --name . 2>/dev/null); do
       if xdotool getwindowname "$id" 2>/dev/null | grep -Eq "$1"; then
         echo "$id"
         return 0
@@ -43,6 +47,19 @@ e2e_find_window() {
 e2e_wait_active() {
   for _ in $(seq 50); do
     [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits until a menu of the program is open (a shown window of a menu type); fails after 5 s.
+e2e_wait_menu() {
+  local id
+  for _ in $(seq 50); do
+    for id in $(xdotool search --all --onlyvisible --pid "$app_pid" 2>/dev/null); do
+      xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_[A-Z]*_MENU' &&
+        return 0
+    done
     sleep 0.1
   done
   return 1
@@ -74,6 +91,17 @@ e2e_reference_code() { printf '%s' "$1" | oathtool --totp -b -; }
 
 e2e_clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
 
+# Waits until the clipboard holds $1 or, when $2 is given, $2; fails after 5 s.
+e2e_wait_clipboard() {
+  local got
+  for _ in $(seq 50); do
+    got=$(e2e_clipboard)
+    [[ "$got" == "$1" || ( -n "${2:-}" && "$got" == "$2" ) ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Generates and copies by keyboard (focus starts on "Generate OTP now"; Tab order: generate, code
 # field, copy), reads the clipboard from another process and compares with oathtool; retries once
 # when a step boundary fell in between.
@@ -81,13 +109,10 @@ e2e_generate_copy_compare() {
   local secret=$1 expected got
   for attempt in 1 2; do
     expected=$(e2e_reference_code "$secret")
-    xdotool key --window "$window" --clearmodifiers space
-    sleep 0.3
-    xdotool key --window "$window" --clearmodifiers Tab Tab space
-    sleep 0.5
+    xdotool key --window "$window" --clearmodifiers space Tab Tab space
+    # The code of the step that started during the keys is right too.
+    e2e_wait_clipboard "$expected" "$(e2e_reference_code "$secret")" && return 0
     got=$(e2e_clipboard)
-    [[ "$got" == "$expected" ]] && return 0
-    [[ "$got" == "$(e2e_reference_code "$secret")" ]] && return 0
     echo "attempt $attempt: clipboard '$got', oathtool '$expected'" >&2
     # Back to the generate button for the next attempt.
     xdotool key --window "$window" --clearmodifiers shift+Tab shift+Tab
@@ -97,7 +122,7 @@ e2e_generate_copy_compare() {
 
 e2e_exit_through_menu() {
   xdotool key --window "$window" --clearmodifiers alt+f
-  sleep 0.4
+  e2e_wait_menu || fail "the File menu does not open"
   xdotool key --clearmodifiers x
   e2e_wait_exit || fail "exit code $?"
 }

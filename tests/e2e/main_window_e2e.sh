@@ -2,6 +2,7 @@
 # The real program under a real X server: generate, copy (read back by another process), exit
 # through the menu, and check what the settings file holds afterwards.
 set -euo pipefail
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
 secret=JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP

@@ -3,6 +3,7 @@
 # form: type it, tick "store", Apply, generate and copy (checked against oathtool), exit; start
 # again and get the same codes without typing it.
 set -euo pipefail
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
 secret=GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ
@@ -11,19 +12,15 @@ e2e_install_copy
 
 e2e_start
 xdotool key --clearmodifiers alt+c
-sleep 0.4
+e2e_wait_menu || fail "the Configuration menu does not open"
 xdotool key --clearmodifiers Return
 dialog=$(e2e_find_window '^Settings') || fail "no settings dialog"
 e2e_wait_active "$dialog" || fail "the settings dialog does not get the keyboard"
-sleep 0.2
 # The secret edit has the keyboard; then the store box, then Apply.
 xdotool type --delay 15 "$secret"
-xdotool key --clearmodifiers Tab space
-sleep 0.2
-xdotool key --clearmodifiers Tab space
+xdotool key --clearmodifiers Tab space Tab space
 e2e_wait_unmapped "$dialog" || fail "the dialog did not close on Apply"
 e2e_wait_active "$window" || fail "the main window does not get the keyboard back"
-sleep 0.2
 e2e_generate_copy_compare "$secret"
 e2e_exit_through_menu
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Log.h"
-#include "TempFolder.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -93,12 +93,12 @@ class LogConcurrencyTest : public testing::Test {
 };
 
 TEST_F(LogConcurrencyTest, EightWritersGiveWholeLinesInEachWritersOrder) {
-  const std::string path = folder.File("threads.log");
+  const std::string path = folder / "threads.log";
   ASSERT_EQ(log->SetFile(path), 0);
   WriteFromAllThreads([] {});
   ASSERT_EQ(log->SetFile(""), -1);
 
-  const std::string file = ReadFile(path);
+  const std::string file = ReadFile(path).value_or("");
   ExpectEveryLineWholeAndInOrder(file);
   EXPECT_EQ(receiver.calls, long{kThreads} * kLines);
   EXPECT_EQ(receiver.overlaps.load(), 0);
@@ -107,7 +107,7 @@ TEST_F(LogConcurrencyTest, EightWritersGiveWholeLinesInEachWritersOrder) {
 }
 
 TEST_F(LogConcurrencyTest, SwitchingTheFileUnderTheWritersLosesNoLine) {
-  const std::string path = folder.File("reopened.log");
+  const std::string path = folder / "reopened.log";
   ASSERT_EQ(log->SetFile(path), 0);
   WriteFromAllThreads([this, &path] {
     // Reopening the same file appends, so the file must end up with every line all the same.
@@ -118,7 +118,7 @@ TEST_F(LogConcurrencyTest, SwitchingTheFileUnderTheWritersLosesNoLine) {
   });
   ASSERT_EQ(log->SetFile(""), -1);
 
-  ExpectEveryLineWholeAndInOrder(ReadFile(path));
+  ExpectEveryLineWholeAndInOrder(ReadFile(path).value_or(""));
   EXPECT_EQ(receiver.calls, long{kThreads} * kLines);
   EXPECT_EQ(receiver.overlaps.load(), 0);
 }

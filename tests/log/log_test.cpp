@@ -11,7 +11,7 @@
 
 #include "AllocationCounter.h"
 #include "Log.h"
-#include "TempFolder.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ class LogTest : public testing::Test {
   // Closing the file is what writes out the buffered lines.
   std::string CloseAndRead(const std::string& path) {
     log->SetFile("");
-    return ReadFile(path);
+    return ReadFile(path).value_or("<missing>");
   }
 
   TempFolder folder;
@@ -67,11 +67,11 @@ TEST_F(LogTest, WithoutAFileLinesReachTheReceiverOnly) {
   };
   const Row rows[] = {
       {"empty name", "", -1},
-      {"folder missing", folder.File("missing/sub/x.log"), -1},
+      {"folder missing", folder / "missing/sub/x.log", -1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const std::string before = folder.File(std::string(row.name) + ".log");
+    const std::string before = folder / std::string(row.name) + ".log";
     recorder.lines.clear();
     ASSERT_EQ(log->SetFile(before), 0);
     EXPECT_EQ(log->fileName, before);
@@ -83,12 +83,12 @@ TEST_F(LogTest, WithoutAFileLinesReachTheReceiverOnly) {
 
     EXPECT_EQ(recorder.lines, (std::vector<std::string>{"kept\n", "receiver only\n"}));
     EXPECT_EQ(ReadFile(before), "kept\n");
-    EXPECT_FALSE(std::filesystem::exists(folder.File("missing")));
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
   }
 }
 
 TEST_F(LogTest, LinesAreWrittenAsTheyStandAndOneAfterTheOther) {
-  const std::string path = folder.File("ab.log");
+  const std::string path = folder / "ab.log";
   ASSERT_EQ(log->SetFile(path), 0);
   log->Write("a");
   log->Write("%s", "b");
@@ -98,7 +98,7 @@ TEST_F(LogTest, LinesAreWrittenAsTheyStandAndOneAfterTheOther) {
 }
 
 TEST_F(LogTest, EmptyTextCallsTheReceiverAndWritesNothing) {
-  const std::string path = folder.File("empty.log");
+  const std::string path = folder / "empty.log";
   ASSERT_EQ(log->SetFile(path), 0);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-zero-length"
@@ -135,7 +135,7 @@ TEST_F(LogTest, LongLinesAreCutAt2046BytesOnACharacterBoundary) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const std::string path = folder.File("long.log");
+    const std::string path = folder / "long.log";
     std::filesystem::remove(path);
     recorder.lines.clear();
     ASSERT_EQ(log->SetFile(path), 0);
@@ -148,7 +148,7 @@ TEST_F(LogTest, LongLinesAreCutAt2046BytesOnACharacterBoundary) {
 }
 
 TEST_F(LogTest, SetFileAppendsAndReopeningTheSameFileKeepsItsLines) {
-  const std::string path = folder.File("same.log");
+  const std::string path = folder / "same.log";
   {
     std::FILE* earlier = std::fopen(path.c_str(), "w");
     ASSERT_NE(earlier, nullptr);
@@ -163,8 +163,8 @@ TEST_F(LogTest, SetFileAppendsAndReopeningTheSameFileKeepsItsLines) {
 }
 
 TEST_F(LogTest, SetFileMovesFromOneFileToTheNext) {
-  const std::string first = folder.File("first.log");
-  const std::string second = folder.File("second.log");
+  const std::string first = folder / "first.log";
+  const std::string second = folder / "second.log";
   ASSERT_EQ(log->SetFile(first), 0);
   log->Write("to first\n");
   ASSERT_EQ(log->SetFile(second), 0);
@@ -175,7 +175,7 @@ TEST_F(LogTest, SetFileMovesFromOneFileToTheNext) {
 }
 
 TEST_F(LogTest, DestroyGivesAFreshObjectButKeepsTheClassWideFile) {
-  const std::string path = folder.File("kept-open.log");
+  const std::string path = folder / "kept-open.log";
   ASSERT_EQ(log->SetFile(path), 0);
   log->Write("before\n");
 
@@ -285,7 +285,7 @@ TEST_F(LogTest, WritingAllocatesNothing) {
 
   FixedRecorder fixed;
   log->callbackLog = {&fixed, &FixedRecorder::OnLog};
-  const std::string path = folder.File("alloc.log");
+  const std::string path = folder / "alloc.log";
   const std::string longText(3000, 'z');
   ASSERT_EQ(log->SetFile(path), 0);
 

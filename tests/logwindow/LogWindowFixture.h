@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -22,11 +21,11 @@
 #include "LogUnit.h"
 #include "Paths.h"
 #include "Settings.h"
+#include "TestFiles.h"
 
 class LogWindowTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
     exeName_.emplace(Path("ventrask"));
     appSettings.Logging.LogToFile = false;
     form = std::make_unique<TfrmLog>();
@@ -44,9 +43,7 @@ class LogWindowTest : public testing::Test {
     CSingleton<CLog>::Destroy();
   }
 
-  std::string Path(const std::string& name) const {
-    return dir.filePath(name.c_str()).toStdString();
-  }
+  std::string Path(const std::string& name) const { return folder / name; }
 
   static void Write(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) CSingleton<CLog>::Instance()->Write("%s", line.c_str());
@@ -96,7 +93,7 @@ class LogWindowTest : public testing::Test {
     redMain->setTextCursor(cursor);
   }
 
-  QTemporaryDir dir;
+  TempFolder folder;
   std::unique_ptr<TfrmLog> form;
   QPlainTextEdit* redMain = nullptr;
   QCheckBox* chbAutoScroll = nullptr;

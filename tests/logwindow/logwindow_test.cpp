@@ -2,21 +2,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QMenu>
 
 #include "Clipboard.h"
 #include "LogWindowFixture.h"
-
-namespace {
-
-std::string ReadAll(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-  return file.readAll().toStdString();
-}
-
-}  // namespace
 
 TEST_F(LogWindowTest, FormAsDesigned) {
   EXPECT_EQ(form->windowTitle(), "Log");
@@ -275,7 +264,7 @@ TEST_F(LogWindowTest, LogToFileBoxFollowsTheSettingAndSwitchesTheFile) {
   EXPECT_FALSE(chbLogToFile->isChecked());
   EXPECT_FALSE(appSettings.Logging.LogToFile);
   EXPECT_EQ(log->fileName, "");
-  EXPECT_EQ(ReadAll(logFile), "before\nafter\n");
+  EXPECT_EQ(ReadFile(logFile), "before\nafter\n");
 
   // Setting off and box off: showing calls nothing in the log core.
   form->hide();
@@ -290,7 +279,7 @@ TEST_F(LogWindowTest, LogToFileBoxFollowsTheSettingAndSwitchesTheFile) {
   EXPECT_EQ(log->fileName, logFile);
   Write({"ticked\n"});
   log->SetFile("");
-  EXPECT_EQ(ReadAll(logFile), "before\nafter\nticked\n");
+  EXPECT_EQ(ReadFile(logFile), "before\nafter\nticked\n");
 }
 
 TEST_F(LogWindowTest, CopyPutsTheSelectionAsPlainText) {

@@ -5,21 +5,11 @@
 #include <QFileDialog>
 #include <QProcess>
 #include <QTextDocument>
-#include <QTimer>
 
 #include "LogWindowFixture.h"
+#include "ModalDialog.h"
 #include "Rtf.h"
 #include "SaveDialog.h"
-
-namespace {
-
-std::string ReadAll(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-  return file.readAll().toStdString();
-}
-
-}  // namespace
 
 class SaveTest : public LogWindowTest {
  protected:
@@ -32,7 +22,9 @@ class SaveTest : public LogWindowTest {
     });
   }
 
-  QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files); }
+  QStringList Files() const {
+    return QDir(QString::fromStdString(folder.path())).entryList(QDir::Files);
+  }
 
   std::string proposed;
 
@@ -57,7 +49,7 @@ TEST_F(SaveTest, UnwritableFileThrowsAndLeavesTheViewAlone) {
   };
   const Row rows[] = {
       {"folder does not exist", Path("no/such/folder/out.log")},
-      {"path is a folder", dir.path().toStdString()},
+      {"path is a folder", folder.path()},
   };
   Write({"one\n", "two\n"});
   form->tmrUpdateTimer();
@@ -89,7 +81,7 @@ TEST_F(SaveTest, ReplacesAnExistingFile) {
   form->tmrUpdateTimer();
   Answer(path);
   form->miSaveToFileClick();
-  const std::string saved = ReadAll(QString::fromStdString(path));
+  const std::string saved = ReadFile(path).value_or("");
   EXPECT_EQ(saved.rfind("{\\rtf1", 0), 0u) << saved;
   EXPECT_EQ(saved.find("old content"), std::string::npos);
   EXPECT_NE(saved.find("new\\par"), std::string::npos) << saved;
@@ -106,7 +98,7 @@ TEST_F(SaveTest, SavedFileReadsBackAsTheView) {
     form->AddEntry(TfrmLog::clWindowText, "after an empty line\n");
   }
   form->tmrUpdateTimer();
-  const QString path = dir.filePath("saved.rtf");
+  const QString path = QString::fromStdString(Path("saved.rtf"));
   Answer(path.toStdString());
   form->miSaveToFileClick();
   ASSERT_TRUE(QFile::exists(path));
@@ -129,37 +121,33 @@ TEST_F(SaveTest, SavedFileReadsBackAsTheView) {
 
 // The real dialog, answered from a timer: its settings, then a name typed without extension.
 TEST_F(SaveTest, RealDialogProposesTheNameAndAddsTheExtension) {
-  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(folder.path())));
   Write({"dialog\n"});
   form->tmrUpdateTimer();
-  bool seen = false;
-  const auto answer = [&](const QString& typed) {
-    QTimer::singleShot(0, [&, typed] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(dialog, nullptr);
-      seen = true;
-      EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-      EXPECT_EQ(dialog->nameFilters(),
-                QStringList({"Log files (*.log)", "Text files (*.txt)", "Any files (*)"}));
-      EXPECT_EQ(dialog->defaultSuffix(), "log");
-      EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
-      EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(), "20231114_221320.log");
-      if (typed.isEmpty()) {
-        dialog->reject();
-      } else {
-        dialog->selectFile(typed);
-        static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides its override
-      }
-    });
+  // Answers the dialog that Save to file opens: `typed` as the name, or cancel when empty.
+  const auto save = [&](const QString& typed) {
+    return RunModal(
+        [&] { form->miSaveToFileClick(); },
+        [&](QWidget* modal) {
+          auto* dialog = qobject_cast<QFileDialog*>(modal);
+          ASSERT_NE(dialog, nullptr);
+          EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+          EXPECT_EQ(dialog->nameFilters(),
+                    QStringList({"Log files (*.log)", "Text files (*.txt)", "Any files (*)"}));
+          EXPECT_EQ(dialog->defaultSuffix(), "log");
+          EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+          EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(), "20231114_221320.log");
+          if (typed.isEmpty()) {
+            dialog->reject();
+          } else {
+            dialog->selectFile(typed);
+            static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides its override
+          }
+        });
   };
-  answer("");
-  form->miSaveToFileClick();
-  EXPECT_TRUE(seen);
+  EXPECT_TRUE(save(""));
   EXPECT_TRUE(Files().isEmpty());
 
-  seen = false;
-  answer("typed");
-  form->miSaveToFileClick();
-  EXPECT_TRUE(seen);
+  EXPECT_TRUE(save("typed"));
   EXPECT_EQ(Files(), QStringList{"typed.log"});
 }

@@ -6,7 +6,7 @@
 
 #include "Screen.h"
 #include "Settings.h"
-#include "test_files.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ TEST(PrimaryScreen, BoundsTheWindowReadFromTheFile) {
   const ScreenSize screen = PrimaryScreenSize();
   TempFolder folder;
   const std::string path = folder / "ventrask.json";
-  WriteText(path, "{\"frmMain\": {\"AppWidth\": " + std::to_string(screen.width + 20) +
+  WriteFile(path, "{\"frmMain\": {\"AppWidth\": " + std::to_string(screen.width + 20) +
                       ", \"AppHeight\": " + std::to_string(screen.height - 11) +
                       ", \"AppPositionX\": 5000, \"AppPositionY\": 5000}}");
   Settings s;

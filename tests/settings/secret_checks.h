@@ -8,7 +8,6 @@
 
 #include "Settings.h"
 #include "base32.h"
-#include "test_files.h"
 
 // A 20-byte RFC 6238 style secret, long enough that its encodings are unmistakable.
 inline const std::string kSecret = "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ";
@@ -29,6 +28,31 @@ inline std::string StoredPassword(const std::string& text) {
   if (start == std::string::npos) return "";
   const size_t from = start + key.size();
   return text.substr(from, text.find('"', from) - from);
+}
+
+// Every way the secret could leak into a file in a readable form: as it is, in hex or base64,
+// and the raw key bytes it stands for in hex or base64.
+inline std::string Hex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char c : bytes) {
+    text += digits[c >> 4];
+    text += digits[c & 15];
+  }
+  return text;
+}
+
+inline std::string Base64(const std::string& bytes) {
+  static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    const unsigned v = (unsigned char)bytes[i] << 16 | (unsigned char)bytes[i + 1] << 8 |
+                       (unsigned char)bytes[i + 2];
+    for (int s = 18; s >= 0; s -= 6) text += digits[(v >> s) & 63];
+  }
+  // The unpadded head is enough to find a leak; a padded tail depends on the neighbours.
+  return text;
 }
 
 // The file holds the secret in none of the forms a careless writer would leave it in.

@@ -8,8 +8,8 @@
 #include "Protect.h"
 #include "Screen.h"
 #include "Settings.h"
+#include "TestFiles.h"
 #include "secret_checks.h"
-#include "test_files.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ class SecretServiceStore : public testing::Test {
 TEST_F(SecretServiceStore, RoundTripLeavesNoTraceOfTheSecret) {
   Settings s = WithSecret(kSecret);
   ASSERT_EQ(s.Write(path), 0);
-  const std::string text = ReadText(path).value_or("");
+  const std::string text = ReadFile(path).value_or("");
   EXPECT_EQ(StoredPassword(text).rfind("ventrask-protected:1:ss:", 0), 0u) << text;
   ExpectNoTraceOf(kSecret, text);
   EXPECT_TRUE(KeyInKeyring());
@@ -75,7 +75,7 @@ TEST_F(SecretServiceStore, RoundTripLeavesNoTraceOfTheSecret) {
 TEST_F(SecretServiceStore, ValueWhoseKeyIsGoneIsKeptUntilANewSecretIsSet) {
   Settings s = WithSecret(kSecret);
   ASSERT_EQ(s.Write(path), 0);
-  const std::string stored = StoredPassword(ReadText(path).value_or(""));
+  const std::string stored = StoredPassword(ReadFile(path).value_or(""));
   ForgetKey();
 
   Settings later;
@@ -87,11 +87,11 @@ TEST_F(SecretServiceStore, ValueWhoseKeyIsGoneIsKeptUntilANewSecretIsSet) {
   EXPECT_EQ(result.store, "Secret Service");
 
   ASSERT_EQ(later.Write(path), 0);
-  EXPECT_EQ(StoredPassword(ReadText(path).value_or("")), stored);
+  EXPECT_EQ(StoredPassword(ReadFile(path).value_or("")), stored);
 
   later.Totp.Password = "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP";
   ASSERT_EQ(later.Write(path), 0);
-  const std::string text = ReadText(path).value_or("");
+  const std::string text = ReadFile(path).value_or("");
   EXPECT_NE(StoredPassword(text), stored);
   EXPECT_TRUE(KeyInKeyring());
   Settings back;

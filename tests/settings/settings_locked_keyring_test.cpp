@@ -7,8 +7,8 @@
 
 #include "Protect.h"
 #include "Settings.h"
+#include "TestFiles.h"
 #include "secret_checks.h"
-#include "test_files.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST(LockedKeyring, StoredSecretIsKeptAndItsKeyNeverReplaced) {
   s.Totp.Password = kSecret;
   s.Totp.StorePasswordInFile = true;
   ASSERT_EQ(s.Write(path), 0);
-  const std::string stored = StoredPassword(ReadText(path).value_or(""));
+  const std::string stored = StoredPassword(ReadFile(path).value_or(""));
   ASSERT_EQ(stored.rfind("ventrask-protected:1:ss:", 0), 0u);
 
   LockDefaultKeyring();
@@ -53,12 +53,12 @@ TEST(LockedKeyring, StoredSecretIsKeptAndItsKeyNeverReplaced) {
   EXPECT_EQ(later.Read(path), 0);
   EXPECT_EQ(later.Totp.Password, "");
   ASSERT_EQ(later.Write(path), 0);
-  EXPECT_EQ(StoredPassword(ReadText(path).value_or("")), stored);
+  EXPECT_EQ(StoredPassword(ReadFile(path).value_or("")), stored);
 
   // A new secret goes to the key file rather than to a new key in the locked keyring.
   later.Totp.Password = "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP";
   ASSERT_EQ(later.Write(path), 0);
-  EXPECT_EQ(StoredPassword(ReadText(path).value_or("")).rfind("ventrask-protected:1:kf:", 0), 0u);
+  EXPECT_EQ(StoredPassword(ReadFile(path).value_or("")).rfind("ventrask-protected:1:kf:", 0), 0u);
   Settings back;
   ASSERT_EQ(back.Read(path), 0);
   EXPECT_EQ(back.Totp.Password, "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP");

@@ -10,7 +10,7 @@
 #include "Screen.h"
 #include "Settings.h"
 #include "SettingsChecks.h"
-#include "test_files.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -180,7 +180,7 @@ TEST_F(SettingsRead, CasesTable) {
     SCOPED_TRACE(row.name);
     const std::string path = folder / "ventrask.json";
     std::remove(path.c_str());
-    if (row.file) WriteText(path, *row.file);
+    if (row.file) WriteFile(path, *row.file);
 
     Settings actual = StartState();
     EXPECT_EQ(actual.Read(path), row.status);

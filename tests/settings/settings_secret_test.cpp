@@ -13,8 +13,8 @@
 #include "Protect.h"
 #include "Screen.h"
 #include "Settings.h"
+#include "TestFiles.h"
 #include "secret_checks.h"
-#include "test_files.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ class KeyFileStore : public testing::Test {
 TEST_F(KeyFileStore, RoundTripLeavesNoTraceOfTheSecret) {
   Settings s = WithSecret(kSecret);
   ASSERT_EQ(s.Write(path), 0);
-  const std::string text = ReadText(path).value_or("");
+  const std::string text = ReadFile(path).value_or("");
   EXPECT_EQ(StoredPassword(text).rfind("ventrask-protected:1:kf:", 0), 0u) << text;
   ExpectNoTraceOf(kSecret, text);
 
@@ -65,7 +65,7 @@ TEST_F(KeyFileStore, RoundTripLeavesNoTraceOfTheSecret) {
 
   // Each write seals anew, under the same key.
   ASSERT_EQ(back.Write(path), 0);
-  const std::string again = ReadText(path).value_or("");
+  const std::string again = ReadFile(path).value_or("");
   EXPECT_NE(StoredPassword(again), StoredPassword(text));
   Settings third;
   ASSERT_EQ(third.Read(path), 0);
@@ -73,12 +73,12 @@ TEST_F(KeyFileStore, RoundTripLeavesNoTraceOfTheSecret) {
 }
 
 TEST_F(KeyFileStore, PlainSecretInTheFileIsProtectedAtTheNextWrite) {
-  WriteText(path, "{\"Totp\": {\"Password\": \"" + kSecret + "\", \"StorePasswordInFile\": true}}");
+  WriteFile(path, "{\"Totp\": {\"Password\": \"" + kSecret + "\", \"StorePasswordInFile\": true}}");
   Settings s;
   ASSERT_EQ(s.Read(path), 0);
   EXPECT_EQ(s.Totp.Password, kSecret);
   ASSERT_EQ(s.Write(path), 0);
-  const std::string text = ReadText(path).value_or("");
+  const std::string text = ReadFile(path).value_or("");
   ExpectNoTraceOf(kSecret, text);
   EXPECT_TRUE(IsProtected(StoredPassword(text)));
 }
@@ -86,7 +86,7 @@ TEST_F(KeyFileStore, PlainSecretInTheFileIsProtectedAtTheNextWrite) {
 TEST_F(KeyFileStore, ValueWhoseKeyIsGoneIsKeptUntilANewSecretIsSet) {
   Settings s = WithSecret(kSecret);
   ASSERT_EQ(s.Write(path), 0);
-  const std::string stored = StoredPassword(ReadText(path).value_or(""));
+  const std::string stored = StoredPassword(ReadFile(path).value_or(""));
   ASSERT_EQ(std::remove(KeyPath().c_str()), 0);
 
   Settings later;
@@ -99,15 +99,15 @@ TEST_F(KeyFileStore, ValueWhoseKeyIsGoneIsKeptUntilANewSecretIsSet) {
   Settings dialogCopy = later;
   later = dialogCopy;
   ASSERT_EQ(later.Write(path), 0);
-  EXPECT_EQ(StoredPassword(ReadText(path).value_or("")), stored);
+  EXPECT_EQ(StoredPassword(ReadFile(path).value_or("")), stored);
   ASSERT_EQ(later.Write(path), 0);
-  EXPECT_EQ(StoredPassword(ReadText(path).value_or("")), stored);
+  EXPECT_EQ(StoredPassword(ReadFile(path).value_or("")), stored);
 
   // A secret the user sets replaces it.
   const std::string fresh = "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP";
   later.Totp.Password = fresh;
   ASSERT_EQ(later.Write(path), 0);
-  const std::string text = ReadText(path).value_or("");
+  const std::string text = ReadFile(path).value_or("");
   EXPECT_NE(StoredPassword(text), stored);
   ExpectNoTraceOf(fresh, text);
   Settings back;
@@ -135,7 +135,7 @@ TEST_F(KeyFileStore, OpenedSecretIsKeptWhenNoStoreAnswersAtClose) {
     std::filesystem::remove_all(folder);
     Settings s = WithSecret(kSecret);
     ASSERT_EQ(s.Write(path), 0);
-    const std::string stored = StoredPassword(ReadText(path).value_or(""));
+    const std::string stored = StoredPassword(ReadFile(path).value_or(""));
 
     Settings later;
     ASSERT_EQ(later.Read(path), 0);
@@ -146,7 +146,7 @@ TEST_F(KeyFileStore, OpenedSecretIsKeptWhenNoStoreAnswersAtClose) {
 
     ASSERT_EQ(chmod(folder.c_str(), 0777), 0);  // the key file is refused from now on
     EXPECT_EQ(later.Write(path), row.status);
-    const std::string text = ReadText(path).value_or("");
+    const std::string text = ReadFile(path).value_or("");
     EXPECT_EQ(StoredPassword(text), row.keepsStored ? stored : "") << text;
     ExpectNoTraceOf(kSecret, text);
     EXPECT_EQ(text.find("JBSWY3DPEHPK3PXP"), std::string::npos) << text;
@@ -201,7 +201,7 @@ TEST_F(KeyFileStore, KeyFileOthersCouldReachIsRefused) {
     std::filesystem::remove(data.path() + "/elsewhere");
     Settings s = WithSecret(kSecret);
     ASSERT_EQ(s.Write(path), 0);
-    const std::string stored = StoredPassword(ReadText(path).value_or(""));
+    const std::string stored = StoredPassword(ReadFile(path).value_or(""));
     row.spoil(KeyPath(), data.path() + "/ventrask");
 
     const UnprotectResult result = Unprotect(stored);
@@ -218,7 +218,7 @@ TEST_F(KeyFileStore, KeyFileOthersCouldReachIsRefused) {
     EXPECT_EQ(later.Totp.Password, "");
     later.Totp.Password = "JBSWY3DPEHPK3PXP";
     EXPECT_EQ(later.Write(path), 1);
-    const std::string text = ReadText(path).value_or("");
+    const std::string text = ReadFile(path).value_or("");
     EXPECT_EQ(StoredPassword(text), stored) << "the old protected value is kept";
     EXPECT_EQ(text.find("JBSWY3DPEHPK3PXP"), std::string::npos);
   }
@@ -284,7 +284,7 @@ TEST_F(KeyFileStore, LogNamesTheStoreAndNeverTheSecret) {
   const std::string logPath = files / "ventrask.log";
   ASSERT_EQ(CSingleton<CLog>::Instance()->SetFile(logPath), 0);
 
-  WriteText(path, "{\"frmMain\": {\"AppWidth\": \"wide\"}}");
+  WriteFile(path, "{\"frmMain\": {\"AppWidth\": \"wide\"}}");
   Settings s;
   ASSERT_EQ(s.Read(path), 1);
   s.Totp.Password = kSecret;
@@ -297,7 +297,7 @@ TEST_F(KeyFileStore, LogNamesTheStoreAndNeverTheSecret) {
   ASSERT_EQ(keyGone.Read(path), 0);
 
   CSingleton<CLog>::Instance()->SetFile("");
-  const std::string log = ReadText(logPath).value_or("");
+  const std::string log = ReadFile(logPath).value_or("");
   EXPECT_NE(log.find(".bak"), std::string::npos) << log;
   EXPECT_NE(log.find("key file " + KeyPath()), std::string::npos) << log;
   EXPECT_NE(log.find("cannot be turned back"), std::string::npos) << log;

@@ -12,7 +12,7 @@
 #include "Protect.h"
 #include "Screen.h"
 #include "Settings.h"
-#include "test_files.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -59,14 +59,14 @@ constexpr const char* kSampleText =
 TEST_F(SettingsWrite, ExactTextWithoutTheSecret) {
   Settings s = Sample();
   ASSERT_EQ(s.Write(path), 0);
-  EXPECT_EQ(ReadText(path).value_or(""), kSampleText);
+  EXPECT_EQ(ReadFile(path).value_or(""), kSampleText);
   EXPECT_EQ(ModeOf(path), 0600u);
   // The record is not changed by writing.
   EXPECT_EQ(s.Totp.Password, "JBSWY3DPEHPK3PXP");
 }
 
 TEST_F(SettingsWrite, CommentsAndUnknownMembersAreGone) {
-  WriteText(path, R"(// hand-edited
+  WriteFile(path, R"(// hand-edited
 {
   "frmMain": {"AppWidth": 360, "AppHeight": 310, "AppPositionX": 12, "AppPositionY": 34,
               "AlwaysOnTop": true, "Colour": "blue"},   /* not ours */
@@ -77,7 +77,7 @@ TEST_F(SettingsWrite, CommentsAndUnknownMembersAreGone) {
   Settings s;
   ASSERT_EQ(s.Read(path), 0);
   ASSERT_EQ(s.Write(path), 0);
-  EXPECT_EQ(ReadText(path).value_or(""), kSampleText);
+  EXPECT_EQ(ReadFile(path).value_or(""), kSampleText);
   EXPECT_FALSE(Exists(path + ".bak"));
 }
 
@@ -86,7 +86,7 @@ TEST_F(SettingsWrite, EmptySecretIsWrittenEmptyWithoutAnyKeyStore) {
   s.Totp.Password.clear();
   s.Totp.StorePasswordInFile = true;
   ASSERT_EQ(s.Write(path), 0);
-  const std::string text = ReadText(path).value_or("");
+  const std::string text = ReadFile(path).value_or("");
   EXPECT_NE(text.find("      \"Password\" : \"\",\n      \"RefreshAutomatically\""),
             std::string::npos)
       << text;
@@ -96,7 +96,7 @@ TEST_F(SettingsWrite, SecretThatCannotBeProtectedIsNeverWrittenInPlain) {
   Settings s = Sample();
   s.Totp.StorePasswordInFile = true;  // and no key store may be used
   EXPECT_EQ(s.Write(path), 1);
-  const std::string text = ReadText(path).value_or("");
+  const std::string text = ReadFile(path).value_or("");
   EXPECT_EQ(text.find("JBSWY3DPEHPK3PXP"), std::string::npos);
   EXPECT_EQ(text.find("\"Password\""), std::string::npos);
   // Everything else is still saved.
@@ -136,7 +136,7 @@ TEST_F(SettingsWrite, CopyOfAFileNotReadCompletely) {
     SCOPED_TRACE(row.name);
     std::remove(path.c_str());
     std::remove((path + ".bak").c_str());
-    if (row.file) WriteText(path, *row.file);
+    if (row.file) WriteFile(path, *row.file);
 
     Settings s;
     ASSERT_EQ(s.Read(path), row.readStatus);
@@ -146,11 +146,11 @@ TEST_F(SettingsWrite, CopyOfAFileNotReadCompletely) {
     ASSERT_EQ(s.Write(path), 0);
     ASSERT_EQ(Exists(path + ".bak"), row.keepsCopy);
     if (row.keepsCopy) {
-      EXPECT_EQ(ReadText(path + ".bak").value_or(""), *row.file);
+      EXPECT_EQ(ReadFile(path + ".bak").value_or(""), *row.file);
       // Later writes replace only the settings file, never the copy.
       s.frmMain.AppWidth = 333;
       ASSERT_EQ(s.Write(path), 0);
-      EXPECT_EQ(ReadText(path + ".bak").value_or(""), *row.file);
+      EXPECT_EQ(ReadFile(path + ".bak").value_or(""), *row.file);
     }
     Settings back;
     EXPECT_EQ(back.Read(path), 0);
@@ -158,13 +158,13 @@ TEST_F(SettingsWrite, CopyOfAFileNotReadCompletely) {
 }
 
 TEST_F(SettingsWrite, CopyGoesOnlyWithTheFileThatWasRead) {
-  WriteText(path, "not json");
+  WriteFile(path, "not json");
   Settings s;
   ASSERT_EQ(s.Read(path), 2);
   const std::string other = folder / "other.json";
   ASSERT_EQ(s.Write(other), 0);
   EXPECT_FALSE(Exists(other + ".bak"));
-  EXPECT_EQ(ReadText(path).value_or(""), "not json");
+  EXPECT_EQ(ReadFile(path).value_or(""), "not json");
 }
 
 // A writer killed at any moment leaves the last whole record or the one before it, never a
@@ -212,7 +212,7 @@ TEST_F(SettingsWrite, KilledWriterNeverLeavesADamagedFile) {
     close(pipeFds[0]);
 
     Settings back;
-    ASSERT_EQ(back.Read(path), 0) << ReadText(path).value_or("(no file)");
+    ASSERT_EQ(back.Read(path), 0) << ReadFile(path).value_or("(no file)");
     const int32_t found = back.Logging.MaxFileSize;
     EXPECT_TRUE(found == reported || found == reported + 1)
         << "found record " << found << ", last reported " << reported;

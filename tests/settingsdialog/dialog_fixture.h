@@ -4,14 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <ostream>
 
 #include "DesktopChecks.h"
 #include "FormSettings.h"
+#include "ModalDialog.h"
 #include "SettingsChecks.h"
 
 // Readable failure messages for texts of controls.
@@ -40,34 +39,16 @@ class DialogTest : public testing::Test {
     return control;
   }
 
-  // Shows the dialog modally on `record`, runs `whileOpen` once it is up, and returns when the
-  // dialog has closed. `whileOpen` is expected to close it; if it does not, the dialog is closed
-  // after a bound and the test fails rather than hangs.
+  // Shows the dialog modally on `record`, runs `whileOpen` once it is up and has the keyboard,
+  // and returns when the dialog has closed. `whileOpen` is expected to close it; if it does not,
+  // the dialog is closed after a bound and the test fails rather than hangs.
   void RunDialog(const std::function<void()>& whileOpen) {
     dialog.settings = &record;
-    bool ran = false;
-    bool leftOpen = false;
-    QTimer::singleShot(0, &dialog, [&] {
+    ExecModal(dialog, [&] {
       dialog.activateWindow();
       EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, 5000));
       whileOpen();
-      ran = true;
-      // a close may travel through the event queue
-      if (!WaitUntil([&] { return !dialog.isVisible(); }, 2000)) {
-        leftOpen = true;
-        dialog.hide();
-      }
     });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &dialog, [&] {
-      leftOpen = true;
-      dialog.hide();
-    });
-    guard.start(10000);
-    dialog.exec();
-    EXPECT_TRUE(ran);
-    EXPECT_FALSE(leftOpen) << "the dialog was still open";
   }
 
   // A key as the keyboard sends it: to whatever has the focus (the open list of a combo box

@@ -25,8 +25,8 @@ for page in 0 1 2; do
   done
   [[ -n "$window" ]] || { echo "no dialog on page $page" >&2; kill "$pid"; exit 1; }
   sleep 1  # let the window manager draw its frame
-  eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/{print "x=" $4}
-    /Absolute upper-left Y/{print "y=" $4} /Width:/{print "w=" $2} /Height:/{print "h=" $2}')"
+  read -r x y w h < <(xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4}
+    /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
   read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
   import -window root -crop "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))" \
     +repage "$out/settings-${names[$page]}.png"

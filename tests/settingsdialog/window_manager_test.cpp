@@ -1,9 +1,7 @@
 // What the dialog does with a real X server and window manager: minimising and restoring it, and
 // opening it from a window that stays on top.
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QWindow>
 
 #include "DesktopChecks.h"
@@ -41,13 +39,7 @@ TEST_F(DialogOnDesktop, OpensAboveAWindowThatStaysOnTop) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&opener, 5000));
   RunDialog([&] {
     EXPECT_EQ(dialog.windowHandle()->transientParent(), opener.windowHandle());
-    const quint64 below = opener.winId();
-    const quint64 above = dialog.winId();
-    EXPECT_TRUE(WaitUntil([&] {
-      const QList<quint64> order = Stacking();
-      return order.contains(below) && order.contains(above) &&
-             order.indexOf(above) > order.indexOf(below);
-    })) << "the dialog is stacked below its opener";
+    EXPECT_TRUE(StackedAbove(dialog, opener)) << "the dialog is stacked below its opener";
     QTest::mouseClick(Control<QPushButton>("btnCancel"), Qt::LeftButton);
   });
 }

@@ -1,11 +1,14 @@
 // Checks of windows on a real X display (tests run with ENV xvfb), and bounded waiting.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QDeadlineTimer>
 #include <QList>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QWidget>
 #include <functional>
 
 /// The managed windows from bottom to top, as the window manager stacks them.
@@ -29,4 +32,27 @@ inline bool WaitUntil(const std::function<bool()>& done, int ms = 5000) {
     QTest::qWait(5);
   }
   return true;
+}
+
+/// Waits, for at most `ms` milliseconds, until the window manager stacks `above` higher than
+/// `below`; on failure the message gives the stacking it saw.
+inline ::testing::AssertionResult StackedAbove(const QWidget& above, const QWidget& below,
+                                               int ms = 5000) {
+  const quint64 top = above.winId();
+  const quint64 bottom = below.winId();
+  QList<quint64> order;
+  if (WaitUntil(
+          [&] {
+            order = Stacking();
+            return order.contains(top) && order.contains(bottom) &&
+                   order.indexOf(top) > order.indexOf(bottom);
+          },
+          ms)) {
+    return ::testing::AssertionSuccess();
+  }
+  const auto hex = [](quint64 id) { return "0x" + QString::number(id, 16).toStdString(); };
+  auto failure = ::testing::AssertionFailure();
+  failure << "window " << hex(top) << " is not stacked above " << hex(bottom) << "; bottom to top:";
+  for (quint64 id : order) failure << " " << hex(id);
+  return failure;
 }

@@ -21,16 +21,26 @@ done
 
 if [[ "${VENTRASK_ISOLATED_INNER:-}" != 1 ]]; then
   scratch=$(mktemp -d "${TMPDIR:-/tmp}/ventrask-test.XXXXXX")
+  # This shell stays (no exec) so that the folder goes once the session and all in it have ended;
+  # a signal ends the shell through the same trap.
   trap 'rm -rf "$scratch"' EXIT
-  mkdir -p "$scratch/home" "$scratch/data" "$scratch/config" "$scratch/cache" "$scratch/runtime"
+  trap 'exit 129' HUP
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  mkdir -p "$scratch/home" "$scratch/data" "$scratch/config" "$scratch/cache" "$scratch/runtime" \
+           "$scratch/tmp"
   chmod 700 "$scratch/runtime"
   unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XAUTHORITY SESSION_MANAGER
+  # TMPDIR too: whatever a test makes with mktemp, QTemporaryDir or temp_directory_path goes with
+  # the scratch folder.
   export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" \
-         XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/runtime" \
+         XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/runtime" TMPDIR="$scratch/tmp" \
          VENTRASK_SCRATCH="$scratch" VENTRASK_ISOLATED_INNER=1
   export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
-  # dbus-run-session ends the bus and everything started on it when the program exits.
-  exec dbus-run-session -- "$0" --env "$mode" -- "$@"
+  # dbus-run-session ends the bus when the program exits; the inner part ends what it started.
+  status=0
+  dbus-run-session -- "$0" --env "$mode" -- "$@" || status=$?
+  exit "$status"
 fi
 
 case "$mode" in
@@ -59,7 +69,8 @@ case "$mode" in
     export QT_QPA_PLATFORM=xcb
     openbox >/dev/null 2>&1 &
     wm_pid=$!
-    trap 'kill $wm_pid $xvfb_pid 2>/dev/null || true' EXIT
+    # Ended and waited for before the session ends, so that nothing of the display outlives it.
+    trap 'kill "$wm_pid" "$xvfb_pid" 2>/dev/null || true; wait "$wm_pid" "$xvfb_pid" 2>/dev/null || true' EXIT
     # Give the window manager a moment to take the screen; windows mapped before it are fine too.
     for _ in $(seq 50); do
       xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
