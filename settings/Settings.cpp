@@ -136,6 +136,53 @@ bool KeepBackup(const std::string& path, std::string& problem) {
   return ReplaceFile(backup, text, problem);
 }
 
+void ReadMainWindow(const Json::Value& group, Settings::_frmMain& main) {
+  // The window is kept on the primary screen, whose usable height leaves room for a task bar.
+  const ScreenSize screen = PrimaryScreenSize();
+  const int32_t W = screen.width;
+  const int32_t H = screen.height - 32;
+  main.AppWidth = group.get("AppWidth", 350).asInt();
+  main.AppHeight = group.get("AppHeight", 300).asInt();
+  if (main.AppWidth < 250 || main.AppWidth > W + 20) main.AppWidth = 250;
+  if (main.AppHeight < 200 || main.AppHeight > H + 20) main.AppHeight = 200;
+  main.AppPositionX = group.get("AppPositionX", 30).asInt();
+  main.AppPositionY = group.get("AppPositionY", 30).asInt();
+  if (main.AppPositionX < 0) main.AppPositionX = 0;
+  if (main.AppPositionY < 0) main.AppPositionY = 0;
+  if (main.AppPositionX > W - main.AppWidth) main.AppPositionX = W - main.AppWidth;
+  if (main.AppPositionY > H - main.AppHeight) main.AppPositionY = H - main.AppHeight;
+  main.Maximized = group.get("Maximized", false).asBool();
+  main.AlwaysOnTop = group.get("AlwaysOnTop", false).asBool();
+}
+
+Json::Value MainWindowJson(const Settings::_frmMain& main) {
+  Json::Value group(Json::objectValue);
+  group["AppWidth"] = Json::Value(static_cast<Json::Int>(main.AppWidth));
+  group["AppHeight"] = Json::Value(static_cast<Json::Int>(main.AppHeight));
+  group["AppPositionX"] = Json::Value(static_cast<Json::Int>(main.AppPositionX));
+  group["AppPositionY"] = Json::Value(static_cast<Json::Int>(main.AppPositionY));
+  group["Maximized"] = Json::Value(main.Maximized);
+  group["AlwaysOnTop"] = Json::Value(main.AlwaysOnTop);
+  return group;
+}
+
+void ReadLogging(const Json::Value& group, Settings::_Logging& logging) {
+  logging.LogToFile = group.get("LogToFile", false).asBool();
+  logging.Flush = group.get("Flush", logging.Flush).asBool();
+  logging.MaxFileSize = group.get("MaxFileSize", logging.MaxFileSize).asInt();
+  if (logging.MaxFileSize < 0) logging.MaxFileSize = kDefaultMaxFileSize;
+  logging.MaxUiLogLines = group.get("MaxUiLogLines", 5000u).asUInt();
+}
+
+Json::Value LoggingJson(const Settings::_Logging& logging) {
+  Json::Value group(Json::objectValue);
+  group["LogToFile"] = Json::Value(logging.LogToFile);
+  group["Flush"] = Json::Value(logging.Flush);
+  group["MaxFileSize"] = Json::Value(static_cast<Json::Int>(logging.MaxFileSize));
+  group["MaxUiLogLines"] = Json::Value(static_cast<Json::UInt>(logging.MaxUiLogLines));
+  return group;
+}
+
 }  // namespace
 
 void Settings::Default() {
@@ -175,67 +222,47 @@ int Settings::Read(const std::string& path) {
     return 2;
   }
 
-  const ScreenSize screen = PrimaryScreenSize();
-  const int32_t W = screen.width;
-  const int32_t H = screen.height - 32;
-
+  // A conversion error in any group stops the read there: the groups after it stay unread.
   try {
-    const Json::Value& main = Group(root, "frmMain");
-    frmMain.AppWidth = main.get("AppWidth", 350).asInt();
-    frmMain.AppHeight = main.get("AppHeight", 300).asInt();
-    if (frmMain.AppWidth < 250 || frmMain.AppWidth > W + 20) frmMain.AppWidth = 250;
-    if (frmMain.AppHeight < 200 || frmMain.AppHeight > H + 20) frmMain.AppHeight = 200;
-    frmMain.AppPositionX = main.get("AppPositionX", 30).asInt();
-    frmMain.AppPositionY = main.get("AppPositionY", 30).asInt();
-    if (frmMain.AppPositionX < 0) frmMain.AppPositionX = 0;
-    if (frmMain.AppPositionY < 0) frmMain.AppPositionY = 0;
-    if (frmMain.AppPositionX > W - frmMain.AppWidth) frmMain.AppPositionX = W - frmMain.AppWidth;
-    if (frmMain.AppPositionY > H - frmMain.AppHeight) frmMain.AppPositionY = H - frmMain.AppHeight;
-    frmMain.Maximized = main.get("Maximized", false).asBool();
-    frmMain.AlwaysOnTop = main.get("AlwaysOnTop", false).asBool();
-
-    const Json::Value& logging = Group(root, "Logging");
-    Logging.LogToFile = logging.get("LogToFile", false).asBool();
-    Logging.Flush = logging.get("Flush", Logging.Flush).asBool();
-    Logging.MaxFileSize = logging.get("MaxFileSize", Logging.MaxFileSize).asInt();
-    if (Logging.MaxFileSize < 0) Logging.MaxFileSize = kDefaultMaxFileSize;
-    Logging.MaxUiLogLines = logging.get("MaxUiLogLines", 5000u).asUInt();
-
+    ReadMainWindow(Group(root, "frmMain"), frmMain);
+    ReadLogging(Group(root, "Logging"), Logging);
     const Json::Value* totp = Member(root, "Totp");
-    if (totp != nullptr && totp->type() == Json::objectValue) {
-      if (const Json::Value* stored = Member(*totp, "Password")) {
-        std::string storedText = SecretText(*stored);
-        UnprotectResult secret = Unprotect(storedText);
-        if (secret.status == UnprotectStatus::Unavailable) {
-          // Kept as it is, so that Write puts it back and a keyring that is locked or away
-          // today does not lose the secret for good.
-          Totp.keptProtected_ = storedText;
-          Totp.openedProtected_.clear();
-          LogLine("the stored secret cannot be turned back now (" + secret.reason +
-                  "); it is kept in the file unchanged");
-        } else {
-          Totp.Password = secret.secret;
-          Totp.keptProtected_.clear();
-          Totp.openedProtected_.clear();
-          if (secret.status == UnprotectStatus::Unprotected) {
-            Totp.openedProtected_ = storedText;
-            LogLine("the stored secret was opened with the key from the " + secret.store);
-          }
-        }
-        WipeSecret(secret.secret);
-        WipeSecret(storedText);
-      }
-      Totp.StorePasswordInFile =
-          totp->get("StorePasswordInFile", Totp.StorePasswordInFile).asBool();
-      Totp.RefreshAutomatically =
-          totp->get("RefreshAutomatically", Totp.RefreshAutomatically).asBool();
-    }
+    if (totp != nullptr && totp->type() == Json::objectValue) ReadTotp(*totp);
   } catch (const std::exception& e) {
     backupPending_ = path;
     LogLine(path + " was read only in part (" + e.what() + ")");
     return 1;
   }
   return 0;
+}
+
+void Settings::ReadTotp(const Json::Value& group) {
+  if (const Json::Value* stored = Member(group, "Password")) {
+    std::string storedText = SecretText(*stored);
+    UnprotectResult secret = Unprotect(storedText);
+    switch (secret.status) {
+      case UnprotectStatus::Plain:
+        Totp.Password = secret.secret;
+        Totp.stored_ = {};
+        break;
+      case UnprotectStatus::Unprotected:
+        Totp.Password = secret.secret;
+        Totp.stored_ = {StoredSecret::Found::Opened, storedText, FingerprintOf(secret.secret)};
+        LogLine("the stored secret was opened with the key from the " + secret.store);
+        break;
+      case UnprotectStatus::Unavailable:
+        // Kept as it is, so that Write puts it back and a keyring that is locked or away today
+        // does not lose the secret for good.
+        Totp.stored_ = {StoredSecret::Found::Unopened, storedText, {}};
+        LogLine("the stored secret cannot be turned back now (" + secret.reason +
+                "); it is kept in the file unchanged");
+        break;
+    }
+    WipeSecret(secret.secret);
+    WipeSecret(storedText);
+  }
+  Totp.StorePasswordInFile = group.get("StorePasswordInFile", Totp.StorePasswordInFile).asBool();
+  Totp.RefreshAutomatically = group.get("RefreshAutomatically", Totp.RefreshAutomatically).asBool();
 }
 
 int Settings::Write(const std::string& path) {
@@ -250,51 +277,13 @@ int Settings::Write(const std::string& path) {
     backupPending_.clear();
   }
 
-  int status = 0;
+  bool secretStored = true;
   std::string text;
   try {
     Json::Value root(Json::objectValue);
-    Json::Value& main = root["frmMain"];
-    main["AppWidth"] = Json::Value(static_cast<Json::Int>(frmMain.AppWidth));
-    main["AppHeight"] = Json::Value(static_cast<Json::Int>(frmMain.AppHeight));
-    main["AppPositionX"] = Json::Value(static_cast<Json::Int>(frmMain.AppPositionX));
-    main["AppPositionY"] = Json::Value(static_cast<Json::Int>(frmMain.AppPositionY));
-    main["Maximized"] = Json::Value(frmMain.Maximized);
-    main["AlwaysOnTop"] = Json::Value(frmMain.AlwaysOnTop);
-
-    Json::Value& logging = root["Logging"];
-    logging["LogToFile"] = Json::Value(Logging.LogToFile);
-    logging["Flush"] = Json::Value(Logging.Flush);
-    logging["MaxFileSize"] = Json::Value(static_cast<Json::Int>(Logging.MaxFileSize));
-    logging["MaxUiLogLines"] = Json::Value(static_cast<Json::UInt>(Logging.MaxUiLogLines));
-
-    Json::Value& totp = root["Totp"] = Json::Value(Json::objectValue);
-    if (Totp.StorePasswordInFile) {
-      if (!Totp.Password.empty()) {
-        std::string note;
-        const std::string sealed = Protect(Totp.Password, &note);
-        if (!sealed.empty()) {
-          totp["Password"] = sealed;
-          LogLine("the secret is stored with the key from the " + note);
-        } else {
-          status = 1;
-          // Better the value the file held than none: the secret is not lost with the store.
-          const std::string& previous =
-              !Totp.keptProtected_.empty() ? Totp.keptProtected_ : Totp.openedProtected_;
-          if (!previous.empty()) totp["Password"] = previous;
-          LogLine("the secret cannot be protected, so it is not stored in the file" +
-                  std::string(previous.empty() ? "" : " (the protected value read is kept)") +
-                  ": " + note);
-        }
-      } else if (!Totp.keptProtected_.empty()) {
-        totp["Password"] = Totp.keptProtected_;
-      } else {
-        totp["Password"] = "";
-      }
-    }
-    totp["StorePasswordInFile"] = Json::Value(Totp.StorePasswordInFile);
-    totp["RefreshAutomatically"] = Json::Value(Totp.RefreshAutomatically);
-
+    root["frmMain"] = MainWindowJson(frmMain);
+    root["Logging"] = LoggingJson(Logging);
+    root["Totp"] = TotpJson(secretStored);
     text = Json::StyledWriter().write(root);
   } catch (const std::exception& e) {
     LogLine(std::string("the settings cannot be written: ") + e.what());
@@ -305,5 +294,39 @@ int Settings::Write(const std::string& path) {
     LogLine("the settings cannot be written: " + problem);
     return 1;
   }
-  return status;
+  return secretStored ? 0 : 1;
+}
+
+Json::Value Settings::TotpJson(bool& secretStored) const {
+  Json::Value group(Json::objectValue);
+  const StoredSecret& stored = Totp.stored_;
+  const bool opened = stored.found == StoredSecret::Found::Opened &&
+                      FingerprintOf(Totp.Password) == stored.fingerprint;
+  switch (
+      ChooseSecretAtWrite(Totp.StorePasswordInFile, Totp.Password.empty(), stored.found, opened)) {
+    case SecretAtWrite::LeaveOut:
+      break;
+    case SecretAtWrite::Empty:
+      group["Password"] = "";
+      break;
+    case SecretAtWrite::AsRead:
+      group["Password"] = stored.text;
+      break;
+    case SecretAtWrite::Seal: {
+      std::string note;
+      const std::string sealed = Protect(Totp.Password, &note);
+      if (!sealed.empty()) {
+        group["Password"] = sealed;
+        LogLine("the secret is stored with the key from the " + note);
+      } else {
+        // Never the value read instead: that would bring back a secret the user has replaced.
+        secretStored = false;
+        LogLine("the secret cannot be protected, so it is not stored in the file: " + note);
+      }
+      break;
+    }
+  }
+  group["StorePasswordInFile"] = Json::Value(Totp.StorePasswordInFile);
+  group["RefreshAutomatically"] = Json::Value(Totp.RefreshAutomatically);
+  return group;
 }

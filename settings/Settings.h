@@ -4,6 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "StoredSecret.h"
+
+namespace Json {
+class Value;
+}
+
 /// The record of all options. A value type: copying copies every member, including what the
 /// record remembers about the file it was read from (see Read and Write).
 ///
@@ -36,13 +42,8 @@ class Settings {
 
    private:
     friend class Settings;
-    // The file's protected "Password" when it could not be turned back at the last Read (no
-    // key, locked keyring, another user's file), kept so Write can put it back unchanged.
-    std::string keptProtected_;
-    // The file's protected "Password" when the last Read did turn it back: written back in
-    // place of a secret that cannot be protected at Write, so a key store that is away when the
-    // program closes does not drop the stored secret either.
-    std::string openedProtected_;
+    // What the last Read found in "Password", for the rule of what Write puts there.
+    StoredSecret stored_;
   };
 
   Settings() : frmMain(), Logging() {}
@@ -70,15 +71,20 @@ class Settings {
   /// Writes the whole record to `path`, replacing the file in one step (a temporary file in the
   /// same folder, flushed to disk, then renamed; mode 0600), so a crash or a full disk leaves
   /// either the old file or the new one, never a damaged one. "Password" is written only when
-  /// `Totp.StorePasswordInFile` is true, and then only protected: an empty secret is written as
-  /// "", and when `Totp.Password` is empty but Read kept a protected value that could not be
-  /// turned back, that value is written back as it was.
+  /// `Totp.StorePasswordInFile` is true, and then only protected, as ChooseSecretAtWrite says: the
+  /// secret that Read opened, unchanged, goes back as the protected text read, without asking any
+  /// key store; a value Read could not open goes back as read while `Totp.Password` is empty; an
+  /// empty secret is written as ""; any other secret is sealed anew.
   /// Returns 0 when the file was written; 1 when it was not (the old file is left whole), or
-  /// when the secret could not be protected (the file is then written without the new secret,
-  /// keeping the protected value that Read found in the file, if any).
+  /// when a new secret could not be sealed (the file is then written without "Password", and the
+  /// log says why: an old protected value never stands in for a secret the user has changed).
   int Write(const std::string& path);
 
  private:
+  // The TOTP group's reader and writer: the only ones that need the record's memory of the file.
+  void ReadTotp(const Json::Value& group);
+  Json::Value TotpJson(bool& secretStored) const;
+
   // A file that Read could not take over completely, to be copied to ".bak" before the first
   // Write replaces it; empty when there is none.
   std::string backupPending_;

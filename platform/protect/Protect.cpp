@@ -35,6 +35,7 @@ constexpr std::string_view kSecretService = "ss";
 constexpr std::string_view kKeyFile = "kf";
 
 std::atomic<KeyStores> allowedStores{KeyStores::Any};
+std::atomic<unsigned long> keyStoreRequests{0};
 
 std::string StoreName(std::string_view id) {
   if (id == kSecretService) return "Secret Service";
@@ -42,6 +43,7 @@ std::string StoreName(std::string_view id) {
 }
 
 KeyAnswer FetchKey(std::string_view id, Key& key, bool create) {
+  keyStoreRequests.fetch_add(1, std::memory_order_relaxed);
   const KeyStores stores = allowedStores.load();
   if (stores == KeyStores::None) return {KeyStatus::Failed, "no key store may be used"};
   if (id == kSecretService) {
@@ -180,6 +182,22 @@ UnprotectResult Unprotect(const std::string& stored) {
   return result;
 }
 
+std::array<unsigned char, 32> FingerprintOf(const std::string& secret) {
+  static_assert(crypto_generichash_BYTES == 32);
+  std::array<unsigned char, 32> digest{};
+  if (!protect_store::SodiumReady()) return digest;
+  struct ProcessKey {
+    ProcessKey() { protect_store::RandomKey(key); }
+    Key key;
+  };
+  static const ProcessKey process;
+  static_assert(protect_store::kKeySize == crypto_generichash_KEYBYTES);
+  crypto_generichash(digest.data(), digest.size(),
+                     reinterpret_cast<const unsigned char*>(secret.data()), secret.size(),
+                     process.key.data(), protect_store::kKeySize);
+  return digest;
+}
+
 void WipeSecret(std::string& text) {
   sodium_memzero(text.data(), text.size());
   text.clear();
@@ -189,3 +207,5 @@ ScopedKeyStoresForTesting::ScopedKeyStoresForTesting(KeyStores stores)
     : saved_(allowedStores.exchange(stores)) {}
 
 ScopedKeyStoresForTesting::~ScopedKeyStoresForTesting() { allowedStores.store(saved_); }
+
+unsigned long KeyStoreRequestsForTesting() { return keyStoreRequests.load(); }

@@ -12,6 +12,7 @@
 // secret in plain text, and nothing here logs it.
 #pragma once
 
+#include <array>
 #include <string>
 
 /// Seals `plain` (any bytes, normally base32 text) for the current user. Returns the protected
@@ -46,6 +47,11 @@ UnprotectResult Unprotect(const std::string& stored);
 /// True when `stored` carries the protected tag (well formed or not).
 bool IsProtected(const std::string& stored);
 
+/// A keyed digest (BLAKE2b, 32 bytes) of `secret`, under a random key made once per process: tells
+/// whether a secret is still the one seen earlier without keeping a second copy of it, and means
+/// nothing outside this process. All zeros when libsodium cannot be used.
+std::array<unsigned char, 32> FingerprintOf(const std::string& secret);
+
 /// Overwrites the bytes of `text` with zeros, then empties it; for copies of a secret that are
 /// no longer needed.
 void WipeSecret(std::string& text);
@@ -69,3 +75,7 @@ class ScopedKeyStoresForTesting {
  private:
   KeyStores saved_;
 };
+
+/// How many times Protect() and Unprotect() have asked a key store for the key since the program
+/// started (a refused store counts too); for tests that check a path never waits on a store.
+unsigned long KeyStoreRequestsForTesting();

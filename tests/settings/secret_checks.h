@@ -11,6 +11,8 @@
 
 // A 20-byte RFC 6238 style secret, long enough that its encodings are unmistakable.
 inline const std::string kSecret = "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ";
+// Another secret of the same length, for a secret the user changes.
+inline const std::string kOtherSecret = "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP";
 
 // A record with defaults that keeps `secret` in its file.
 inline Settings WithSecret(const std::string& secret) {

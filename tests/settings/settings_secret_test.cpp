@@ -63,13 +63,19 @@ TEST_F(KeyFileStore, RoundTripLeavesNoTraceOfTheSecret) {
   EXPECT_EQ(back.Totp.Password, kSecret);
   EXPECT_TRUE(back.Totp.StorePasswordInFile);
 
-  // Each write seals anew, under the same key.
+  // The secret as read goes back as it was read; a changed one is sealed anew, under the same
+  // key, so the earlier value still opens.
+  ASSERT_EQ(back.Write(path), 0);
+  EXPECT_EQ(StoredPassword(ReadFile(path).value_or("")), StoredPassword(text));
+  back.Totp.Password = kOtherSecret;
   ASSERT_EQ(back.Write(path), 0);
   const std::string again = ReadFile(path).value_or("");
   EXPECT_NE(StoredPassword(again), StoredPassword(text));
+  ExpectNoTraceOf(kOtherSecret, again);
   Settings third;
   ASSERT_EQ(third.Read(path), 0);
-  EXPECT_EQ(third.Totp.Password, kSecret);
+  EXPECT_EQ(third.Totp.Password, kOtherSecret);
+  EXPECT_EQ(Unprotect(StoredPassword(text)).secret, kSecret);
 }
 
 TEST_F(KeyFileStore, PlainSecretInTheFileIsProtectedAtTheNextWrite) {
@@ -116,7 +122,8 @@ TEST_F(KeyFileStore, ValueWhoseKeyIsGoneIsKeptUntilANewSecretIsSet) {
 }
 
 // A secret that was opened at the start must not be dropped from the file because no key store
-// can be used when the window closes (key file refused, keyring gone with the session).
+// can be used when the window closes (key file refused, keyring gone with the session); but once
+// the user has set another secret, the old value must never come back in its place.
 TEST_F(KeyFileStore, OpenedSecretIsKeptWhenNoStoreAnswersAtClose) {
   struct Row {
     const char* name;
@@ -125,8 +132,9 @@ TEST_F(KeyFileStore, OpenedSecretIsKeptWhenNoStoreAnswersAtClose) {
     bool keepsStored;
   };
   const Row rows[] = {
-      {"secret unchanged", std::nullopt, 1, true},
-      {"a new secret that cannot be protected", "JBSWY3DPEHPK3PXP", 1, true},
+      {"secret unchanged", std::nullopt, 0, true},
+      {"the same secret set again", kSecret, 0, true},
+      {"a new secret that cannot be protected", "JBSWY3DPEHPK3PXP", 1, false},
       {"secret cleared by the user", "", 0, false},
   };
   const std::string folder = data.path() + "/ventrask";
@@ -156,6 +164,30 @@ TEST_F(KeyFileStore, OpenedSecretIsKeptWhenNoStoreAnswersAtClose) {
     ASSERT_EQ(back.Read(path), 0);
     EXPECT_EQ(back.Totp.Password, row.keepsStored ? kSecret : "");
   }
+}
+
+// A close with the secret that was opened at the start asks no key store: with a slow or locked
+// keyring every close would otherwise wait for it.
+TEST_F(KeyFileStore, ClosingWithTheOpenedSecretAsksNoKeyStore) {
+  Settings s = WithSecret(kSecret);
+  ASSERT_EQ(s.Write(path), 0);
+  const std::string stored = StoredPassword(ReadFile(path).value_or(""));
+
+  Settings later;
+  ASSERT_EQ(later.Read(path), 0);
+  Settings dialogCopy = later;  // the settings dialog's round trip, other settings changed
+  dialogCopy.frmMain.AlwaysOnTop = true;
+  later = dialogCopy;
+  const unsigned long before = KeyStoreRequestsForTesting();
+  ASSERT_EQ(later.Write(path), 0);
+  ASSERT_EQ(later.Write(path), 0);
+  EXPECT_EQ(KeyStoreRequestsForTesting(), before);
+  EXPECT_EQ(StoredPassword(ReadFile(path).value_or("")), stored);
+
+  // The count is real: a changed secret has to be sealed.
+  later.Totp.Password = kOtherSecret;
+  ASSERT_EQ(later.Write(path), 0);
+  EXPECT_GT(KeyStoreRequestsForTesting(), before);
 }
 
 struct RefusedKeyCase {
@@ -219,7 +251,9 @@ TEST_F(KeyFileStore, KeyFileOthersCouldReachIsRefused) {
     later.Totp.Password = "JBSWY3DPEHPK3PXP";
     EXPECT_EQ(later.Write(path), 1);
     const std::string text = ReadFile(path).value_or("");
-    EXPECT_EQ(StoredPassword(text), stored) << "the old protected value is kept";
+    EXPECT_EQ(text.find("\"Password\""), std::string::npos)
+        << "the old value must not stand in for the secret the user set\n"
+        << text;
     EXPECT_EQ(text.find("JBSWY3DPEHPK3PXP"), std::string::npos);
   }
 }
@@ -295,13 +329,21 @@ TEST_F(KeyFileStore, LogNamesTheStoreAndNeverTheSecret) {
   ASSERT_EQ(std::remove(KeyPath().c_str()), 0);
   Settings keyGone;
   ASSERT_EQ(keyGone.Read(path), 0);
+  // A new secret that no store can seal: the log says why it is missing from the file.
+  const std::string folder = data.path() + "/ventrask";
+  ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+  keyGone.Totp.Password = kOtherSecret;
+  EXPECT_EQ(keyGone.Write(path), 1);
+  ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
 
   CSingleton<CLog>::Instance()->SetFile("");
   const std::string log = ReadFile(logPath).value_or("");
   EXPECT_NE(log.find(".bak"), std::string::npos) << log;
   EXPECT_NE(log.find("key file " + KeyPath()), std::string::npos) << log;
   EXPECT_NE(log.find("cannot be turned back"), std::string::npos) << log;
+  EXPECT_NE(log.find("cannot be protected, so it is not stored"), std::string::npos) << log;
   ExpectNoTraceOf(kSecret, log);
+  ExpectNoTraceOf(kOtherSecret, log);
 }
 
 }  // namespace
