@@ -108,13 +108,17 @@ TfrmMain::TfrmMain(QWidget* owner)
 TfrmMain::~TfrmMain() { FormDestroy(this); }
 
 void TfrmMain::FormCreate(QObject*) {
-  const std::string settingsFile = ChangeFileExt(ExeName(), ".json");
+  const std::string settingsFile = SettingsFileName();
   appSettings.Read(settingsFile);
   // The frame is fixed, so the stored size is not applied; only the place is.
   move(appSettings.frmMain.AppPositionX, appSettings.frmMain.AppPositionY);
   ApplyStayOnTop(appSettings.frmMain.AlwaysOnTop);
   if (appSettings.frmMain.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
   PointLogAtFile(appSettings.Logging.LogToFile);
+  // A packaged program's files are not beside it, where a user of a copy would look.
+  if (CurrentFileLayout() == FileLayout::UserFolders) {
+    CSingleton<CLog>::Instance()->Write("Settings file: %s\n", settingsFile.c_str());
+  }
 }
 
 void TfrmMain::FormShow(QObject*) {
@@ -127,7 +131,7 @@ void TfrmMain::FormShow(QObject*) {
 }
 
 void TfrmMain::FormCloseQuery(QObject*, bool& CanClose) {
-  const std::string settingsFile = ChangeFileExt(ExeName(), ".json");
+  const std::string settingsFile = SettingsFileName();
   appSettings.frmMain.Maximized = isMaximized();
   if (!appSettings.frmMain.Maximized) {
     const QRect frame = frameGeometry();
@@ -228,7 +232,7 @@ void TfrmMain::ApplyStayOnTop(bool onTop) {
 }
 
 void TfrmMain::PointLogAtFile(bool logToFile) {
-  CSingleton<CLog>::Instance()->SetFile(logToFile ? ChangeFileExt(ExeName(), ".log") : "");
+  CSingleton<CLog>::Instance()->SetFile(logToFile ? LogFileName() : "");
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {

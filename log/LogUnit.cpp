@@ -139,7 +139,7 @@ void TfrmLog::miSaveToFileClick() {
 void TfrmLog::chbLogToFileClick() {
   const bool on = ui->chbLogToFile->isChecked();
   appSettings.Logging.LogToFile = on;
-  CSingleton<CLog>::Instance()->SetFile(on ? ChangeFileExt(ExeName(), ".log") : std::string());
+  CSingleton<CLog>::Instance()->SetFile(on ? LogFileName() : std::string());
 }
 
 void TfrmLog::FormShow() { ui->chbLogToFile->setChecked(appSettings.Logging.LogToFile); }

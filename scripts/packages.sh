@@ -19,4 +19,12 @@ TEST_PACKAGES=(
   dbus-x11 xvfb xauth xdotool xclip openbox x11-utils imagemagick
   unrtf binutils libx11-dev
   shellcheck
+  weston qt6-wayland
+)
+
+# Needed to build the Debian package (scripts/package) and to check it: dpkg-shlibdeps computes
+# its dependencies from the linked libraries; lintian, desktop-file-validate and appstreamcli
+# check what it holds.
+PACKAGE_PACKAGES=(
+  dpkg-dev file lintian desktop-file-utils appstream
 )

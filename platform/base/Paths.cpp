@@ -1,18 +1,79 @@
 #include "Paths.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <vector>
+
+#ifndef VENTRASK_PORTABLE
+#error "the build says where the settings live: VENTRASK_PORTABLE is 1 or 0"
+#endif
 
 namespace {
 std::string& ExeNameForTesting() {
   static std::string path;
   return path;
 }
+
+constexpr int kBuildLayout =
+    VENTRASK_PORTABLE ? int(FileLayout::BesideExecutable) : int(FileLayout::UserFolders);
+constexpr int kNoLayoutForTesting = -1;
+int layoutForTesting = kNoLayoutForTesting;
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return home;
+  const passwd* pw = getpwuid(getuid());
+  return pw != nullptr && pw->pw_dir != nullptr ? pw->pw_dir : "";
+}
+
+// The base directory specification: a variable that is unset, empty or relative is ignored.
+std::string BaseFolder(const char* variable, const char* fallbackUnderHome) {
+  const char* value = std::getenv(variable);
+  if (value != nullptr && value[0] == '/') return value;
+  return HomeFolder() + "/" + fallbackUnderHome;
+}
+
+// Creates `folder` and the missing folders above it, each with mode 0700 as the specification
+// asks for folders it creates. An existing folder keeps its mode.
+void MakeFolders(const std::string& folder) {
+  for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return;
+    if (slash == std::string::npos) return;
+  }
+}
+
+std::string InUserFolder(const char* variable, const char* fallbackUnderHome,
+                         const char* fileName) {
+  const std::string folder = BaseFolder(variable, fallbackUnderHome) + "/ventrask";
+  MakeFolders(folder);
+  return folder + "/" + fileName;
+}
 }  // namespace
 
 ScopedExeNameForTesting::ScopedExeNameForTesting(std::string path)
     : ScopedForTesting(ExeNameForTesting(), std::move(path)) {}
+
+FileLayout CurrentFileLayout() {
+  return FileLayout(layoutForTesting != kNoLayoutForTesting ? layoutForTesting : kBuildLayout);
+}
+
+std::string SettingsFileName() {
+  if (CurrentFileLayout() == FileLayout::BesideExecutable) return ChangeFileExt(ExeName(), ".json");
+  return InUserFolder("XDG_CONFIG_HOME", ".config", "ventrask.json");
+}
+
+std::string LogFileName() {
+  if (CurrentFileLayout() == FileLayout::BesideExecutable) return ChangeFileExt(ExeName(), ".log");
+  return InUserFolder("XDG_STATE_HOME", ".local/state", "ventrask.log");
+}
+
+ScopedFileLayoutForTesting::ScopedFileLayoutForTesting(FileLayout layout)
+    : ScopedForTesting(layoutForTesting, int(layout)) {}
 
 std::string ExeName() {
   if (!ExeNameForTesting().empty()) return ExeNameForTesting();

@@ -20,3 +20,36 @@ class ScopedExeNameForTesting : public ScopedForTesting<std::string> {
 /// ChangeFileExt("/opt/a.b/ventrask", ".json") is "/opt/a.b/ventrask.json". A leading dot of the
 /// last component (".profile") does not start an extension.
 std::string ChangeFileExt(const std::string& path, const std::string& ext);
+
+/// Where the program keeps its settings file and its log.
+enum class FileLayout {
+  /// Beside the executable, named after it: ventrask.json and ventrask.log next to ventrask
+  /// (a copy in a folder of its own, the build tree, an installation for one user).
+  BesideExecutable,
+  /// The user's folders of the XDG base directory specification: the settings in
+  /// $XDG_CONFIG_HOME/ventrask/, the log in $XDG_STATE_HOME/ventrask/ (a system package, whose
+  /// executable lies in a folder nobody may write).
+  UserFolders,
+};
+
+/// The layout of this build: BesideExecutable unless it was configured with VENTRASK_PORTABLE
+/// OFF, or the one a ScopedFileLayoutForTesting has chosen.
+FileLayout CurrentFileLayout();
+
+/// Full path of the settings file: ChangeFileExt(ExeName(), ".json") beside the executable, or
+/// $XDG_CONFIG_HOME/ventrask/ventrask.json ($HOME/.config when the variable is unset, empty or
+/// not absolute). In the user layout the folder is created (mode 0700) when missing; the name
+/// is returned even when that fails, and writing the file then fails.
+std::string SettingsFileName();
+
+/// Full path of the log file: ChangeFileExt(ExeName(), ".log") beside the executable, or
+/// $XDG_STATE_HOME/ventrask/ventrask.log ($HOME/.local/state by default), its folder created
+/// as for SettingsFileName.
+std::string LogFileName();
+
+/// Chooses the layout while it exists, so that both are tested in one build; the previous
+/// choice comes back on destruction.
+class ScopedFileLayoutForTesting : public ScopedForTesting<int> {
+ public:
+  explicit ScopedFileLayoutForTesting(FileLayout layout);
+};

@@ -15,8 +15,9 @@ class StartUp : public MainWindowFixture {
   }
   // The number the file holds for `key`, as written (reading it back would apply the limits:
   // the window's real outer height is below the smallest height a read accepts).
-  int Written(const char* key) {
-    const std::string text = ReadFile(exe + ".json").value_or("");
+  int Written(const char* key) { return Written(key, exe + ".json"); }
+  int Written(const char* key, const std::string& file) {
+    const std::string text = ReadFile(file).value_or("");
     std::smatch m;
     EXPECT_TRUE(std::regex_search(text, m, std::regex(std::string("\"") + key + "\" : (-?[0-9]+)")))
         << key << " in " << text;
@@ -102,6 +103,33 @@ TEST_F(StartUp, LogOffSavesTheSettings) {
   frmMain->FormCloseQuery(nullptr, canClose);
   EXPECT_TRUE(canClose);
   EXPECT_EQ(ReadBack().frmMain.AppPositionX, 200);
+}
+
+TEST_F(StartUp, PackagedLayoutKeepsTheFilesInTheUserFoldersAndNothingBesideTheProgram) {
+  ScopedFileLayoutForTesting layout(FileLayout::UserFolders);
+  const std::string config = folder / "config", state = folder / "state";
+  const std::string settings = config + "/ventrask/ventrask.json";
+  const std::string log = state + "/ventrask/ventrask.log";
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  setenv("XDG_STATE_HOME", state.c_str(), 1);
+  std::filesystem::create_directories(config + "/ventrask");
+  WriteFile(settings, R"({"frmMain": {"AppPositionX": 100, "AppPositionY": 120},
+                         "Logging": {"LogToFile": true}})");
+  Start();
+  EXPECT_EQ(frmMain->pos(), QPoint(100, 120));
+  frmMain->move(200, 210);
+  Exit();
+  CSingleton<CLog>::Instance()->SetFile("");  // closes the file, writing out its buffer
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_STATE_HOME");
+
+  EXPECT_EQ(Written("AppPositionX", settings), 200);
+  EXPECT_EQ(std::filesystem::status(settings).permissions(), std::filesystem::perms(0600));
+  EXPECT_EQ(ReadFile(log), "Settings file: " + settings + "\nApplication started\n");
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "config" || name == "state") << name << " beside the program";
+  }
 }
 
 }  // namespace
