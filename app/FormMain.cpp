@@ -12,6 +12,7 @@
 
 #include "Clipboard.h"
 #include "Clock.h"
+#include "DesktopScreen.h"
 #include "FormAbout.h"
 #include "FormSettings.h"
 #include "Log.h"
@@ -137,8 +138,12 @@ void TfrmMain::FormCloseQuery(QObject*, bool& CanClose) {
     const QRect frame = frameGeometry();
     appSettings.frmMain.AppWidth = frame.width();
     appSettings.frmMain.AppHeight = frame.height();
-    appSettings.frmMain.AppPositionY = frame.y();
-    appSettings.frmMain.AppPositionX = frame.x();
+    // Under Wayland the window never learns where it is (its frame reports 0, 0): the place
+    // read at start is kept as it was.
+    if (WindowPlaceKnown()) {
+      appSettings.frmMain.AppPositionY = frame.y();
+      appSettings.frmMain.AppPositionX = frame.x();
+    }
   }
   // A failed write is not shown: the close goes ahead. Write logs the reason.
   appSettings.Write(settingsFile);

@@ -14,3 +14,21 @@ std::optional<ScreenSize> DesktopPrimaryScreenSize() {
   if (geometry.width() <= 0 || geometry.height() <= 0) return std::nullopt;
   return ScreenSize{geometry.width(), geometry.height()};
 }
+
+namespace {
+std::optional<bool> placeKnownForTesting;
+}  // namespace
+
+bool WindowPlaceKnown() {
+  if (placeKnownForTesting) return *placeKnownForTesting;
+  return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+ScopedWindowPlaceKnownForTesting::ScopedWindowPlaceKnownForTesting(bool known)
+    : previous_(placeKnownForTesting) {
+  placeKnownForTesting = known;
+}
+
+ScopedWindowPlaceKnownForTesting::~ScopedWindowPlaceKnownForTesting() {
+  placeKnownForTesting = previous_;
+}

@@ -10,3 +10,21 @@
 /// screen, or for an empty geometry. The source that TApplication installs for
 /// PrimaryScreenSize(); call on the user-interface thread.
 std::optional<ScreenSize> DesktopPrimaryScreenSize();
+
+/// False on a window system that neither tells a window where it is nor lets it choose (Wayland):
+/// there a window's reported place is not its place on the screen. True on X11 and wherever no
+/// window system is involved (offscreen). Call on the user-interface thread.
+bool WindowPlaceKnown();
+
+/// Makes WindowPlaceKnown() return `known` while it exists; the previous answer comes back on
+/// destruction.
+class ScopedWindowPlaceKnownForTesting {
+ public:
+  explicit ScopedWindowPlaceKnownForTesting(bool known);
+  ~ScopedWindowPlaceKnownForTesting();
+  ScopedWindowPlaceKnownForTesting(const ScopedWindowPlaceKnownForTesting&) = delete;
+  ScopedWindowPlaceKnownForTesting& operator=(const ScopedWindowPlaceKnownForTesting&) = delete;
+
+ private:
+  std::optional<bool> previous_;
+};

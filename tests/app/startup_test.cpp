@@ -2,6 +2,7 @@
 #include <QMenuBar>
 #include <regex>
 
+#include "DesktopScreen.h"
 #include "MainWindowFixture.h"
 
 namespace {
@@ -103,6 +104,17 @@ TEST_F(StartUp, LogOffSavesTheSettings) {
   frmMain->FormCloseQuery(nullptr, canClose);
   EXPECT_TRUE(canClose);
   EXPECT_EQ(ReadBack().frmMain.AppPositionX, 200);
+}
+
+TEST_F(StartUp, WhereTheWindowCannotLearnItsPlaceTheCloseKeepsThePlaceItRead) {
+  WriteSettingsFile(R"({"frmMain": {"AppPositionX": 100, "AppPositionY": 120}})");
+  ScopedWindowPlaceKnownForTesting wayland(false);
+  Start();
+  frmMain->move(0, 0);  // what a Wayland window reports wherever the compositor put it
+  Exit();
+  EXPECT_EQ(Written("AppPositionX"), 100);
+  EXPECT_EQ(Written("AppPositionY"), 120);
+  EXPECT_EQ(Written("AppWidth"), frmMain->frameGeometry().width());
 }
 
 TEST_F(StartUp, PackagedLayoutKeepsTheFilesInTheUserFoldersAndNothingBesideTheProgram) {
