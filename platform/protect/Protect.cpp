@@ -19,6 +19,22 @@ bool SodiumReady() {
 
 void RandomKey(Key& key) { randombytes_buf(key.data(), kKeySize); }
 
+std::string EncodeBase64(const unsigned char* bytes, size_t size) {
+  const int variant = sodium_base64_VARIANT_ORIGINAL;
+  std::string text(sodium_base64_ENCODED_LEN(size, variant), '\0');
+  sodium_bin2base64(text.data(), text.size(), bytes, size, variant);
+  text.resize(text.size() - 1);  // the encoder's terminating NUL
+  return text;
+}
+
+bool DecodeBase64(std::string_view text, unsigned char* out, size_t capacity, size_t& size) {
+  const char* end = nullptr;
+  size = 0;
+  return sodium_base642bin(out, capacity, text.data(), text.size(), nullptr, &size, &end,
+                           sodium_base64_VARIANT_ORIGINAL) == 0 &&
+         end == text.data() + text.size();
+}
+
 }  // namespace protect_store
 
 namespace {
@@ -30,49 +46,75 @@ using protect_store::KeyStatus;
 static_assert(protect_store::kKeySize == crypto_secretbox_KEYBYTES);
 
 constexpr std::string_view kTag = "ventrask-protected:";
-constexpr std::string_view kVersion = "1:";
-constexpr std::string_view kSecretService = "ss";
-constexpr std::string_view kKeyFile = "kf";
+constexpr std::string_view kSecretServiceV2 = "2:ss:";  // followed by the key's id and ":"
+constexpr std::string_view kSecretServiceV1 = "1:ss:";  // the key without an id
+constexpr std::string_view kKeyFileV1 = "1:kf:";
 
 std::atomic<KeyStores> allowedStores{KeyStores::Any};
 std::atomic<unsigned long> keyStoreRequests{0};
 
-std::string StoreName(std::string_view id) {
-  if (id == kSecretService) return "Secret Service";
+// Where a protected value says its key is.
+struct KeyName {
+  bool secretService = false;
+  std::string id;  // of the Secret Service key; "" for the key without one
+};
+
+std::string StoreName(const KeyName& name) {
+  if (name.secretService) return "Secret Service";
   return "key file " + protect_store::KeyFilePath();
 }
 
-KeyAnswer FetchKey(std::string_view id, Key& key, bool create) {
-  keyStoreRequests.fetch_add(1, std::memory_order_relaxed);
+// Why the Secret Service may not be asked now, or "" when it may.
+std::string SecretServiceRefused() {
   const KeyStores stores = allowedStores.load();
-  if (stores == KeyStores::None) return {KeyStatus::Failed, "no key store may be used"};
-  if (id == kSecretService) {
-    if (stores == KeyStores::KeyFileOnly) return {KeyStatus::Failed, "Secret Service not used"};
-    std::string why;
-    if (!protect_store::SecretServiceAvailable(why)) return {KeyStatus::Failed, why};
-    return protect_store::SecretServiceKey(key, create);
+  if (stores == KeyStores::None) return "no key store may be used";
+  if (stores == KeyStores::KeyFileOnly) return "Secret Service not used";
+  std::string why;
+  if (!protect_store::SecretServiceAvailable(why)) return why;
+  return "";
+}
+
+KeyAnswer FetchKey(const KeyName& name, Key& key) {
+  keyStoreRequests.fetch_add(1, std::memory_order_relaxed);
+  if (name.secretService) {
+    const std::string refused = SecretServiceRefused();
+    if (!refused.empty()) return {KeyStatus::Failed, refused};
+    return protect_store::SecretServiceLoadKey(name.id, key);
   }
-  return protect_store::KeyFileKey(key, create);
+  if (allowedStores.load() == KeyStores::None) {
+    return {KeyStatus::Failed, "no key store may be used"};
+  }
+  return protect_store::KeyFileKey(key, false);
 }
 
-std::string Base64(const std::vector<unsigned char>& bytes) {
-  const int variant = sodium_base64_VARIANT_ORIGINAL;
-  std::string text(sodium_base64_ENCODED_LEN(bytes.size(), variant), '\0');
-  sodium_bin2base64(text.data(), text.size(), bytes.data(), bytes.size(), variant);
-  text.resize(text.size() - 1);  // the encoder's terminating NUL
-  return text;
-}
-
-bool FromBase64(std::string_view text, std::vector<unsigned char>& bytes) {
-  bytes.assign(text.size() / 4 * 3 + 3, 0);
-  size_t length = 0;
-  const char* end = nullptr;
-  if (sodium_base642bin(bytes.data(), bytes.size(), text.data(), text.size(), nullptr, &length,
-                        &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
-      end != text.data() + text.size()) {
+// Splits a tagged value into the key it names and its base64 part; `problem` says what is wrong
+// with one that cannot be read.
+bool ParseValue(std::string_view value, KeyName& name, std::string_view& sealed,
+                std::string& problem) {
+  value.remove_prefix(kTag.size());
+  if (value.starts_with(kKeyFileV1)) {
+    value.remove_prefix(kKeyFileV1.size());
+  } else if (value.starts_with(kSecretServiceV1)) {
+    name.secretService = true;
+    value.remove_prefix(kSecretServiceV1.size());
+  } else if (value.starts_with(kSecretServiceV2)) {
+    name.secretService = true;
+    value.remove_prefix(kSecretServiceV2.size());
+    const size_t colon = value.find(':');
+    if (colon == 0 || colon == std::string_view::npos) {
+      problem = "the protected value is damaged";
+      return false;
+    }
+    name.id = value.substr(0, colon);
+    value.remove_prefix(colon + 1);
+  } else if (value.starts_with("1:") || value.starts_with("2:")) {
+    problem = "protected with a key store this version does not know";
+    return false;
+  } else {
+    problem = "protected with a format this version does not know";
     return false;
   }
-  bytes.resize(length);
+  sealed = value;
   return true;
 }
 
@@ -90,18 +132,28 @@ std::string Protect(const std::string& plain, std::string* note) {
   }
 
   Key key;
-  std::string_view id = kSecretService;
-  KeyAnswer answer = FetchKey(kSecretService, key, true);
-  std::string secretServiceProblem;
-  if (answer.status != KeyStatus::Found) {
-    secretServiceProblem = answer.reason;
-    id = kKeyFile;
-    answer = allowedStores.load() == KeyStores::None ? answer : FetchKey(kKeyFile, key, true);
+  std::string prefix;
+  keyStoreRequests.fetch_add(1, std::memory_order_relaxed);
+  std::string secretServiceProblem = SecretServiceRefused();
+  if (secretServiceProblem.empty()) {
+    std::string id;
+    const KeyAnswer answer = protect_store::SecretServiceSealingKey(key, id);
+    if (answer.status == KeyStatus::Found) {
+      prefix = std::string(kTag) + std::string(kSecretServiceV2) + id + ":";
+    } else {
+      secretServiceProblem = answer.reason;
+    }
   }
-  if (answer.status != KeyStatus::Found) {
-    tell("no key store can be used (Secret Service: " + secretServiceProblem +
-         "; key file: " + answer.reason + ")");
-    return "";
+  if (prefix.empty()) {
+    const KeyAnswer answer = allowedStores.load() == KeyStores::None
+                                 ? KeyAnswer{KeyStatus::Failed, "no key store may be used"}
+                                 : protect_store::KeyFileKey(key, true);
+    if (answer.status != KeyStatus::Found) {
+      tell("no key store can be used (Secret Service: " + secretServiceProblem +
+           "; key file: " + answer.reason + ")");
+      return "";
+    }
+    prefix = std::string(kTag) + std::string(kKeyFileV1);
   }
 
   std::vector<unsigned char> sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES +
@@ -110,60 +162,49 @@ std::string Protect(const std::string& plain, std::string* note) {
   crypto_secretbox_easy(sealed.data() + crypto_secretbox_NONCEBYTES,
                         reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
                         sealed.data(), key.data());
-  std::string text =
-      std::string(kTag) + std::string(kVersion) + std::string(id) + ":" + Base64(sealed);
-  if (id == kSecretService) {
+  if (secretServiceProblem.empty()) {
     tell("Secret Service");
   } else {
-    tell(StoreName(id) + " (Secret Service: " + secretServiceProblem + ")");
+    tell(StoreName(KeyName{}) + " (Secret Service: " + secretServiceProblem + ")");
   }
-  return text;
+  return prefix + protect_store::EncodeBase64(sealed.data(), sealed.size());
 }
 
 UnprotectResult Unprotect(const std::string& stored) {
   UnprotectResult result;
-  std::string_view rest(stored);
-  if (!rest.starts_with(kTag)) {
+  if (!IsProtected(stored)) {
     result.status = UnprotectStatus::Plain;
     result.secret = stored;
     return result;
   }
   result.status = UnprotectStatus::Unavailable;
-  rest.remove_prefix(kTag.size());
-  if (!rest.starts_with(kVersion)) {
-    result.reason = "protected with a format this version does not know";
-    return result;
-  }
-  rest.remove_prefix(kVersion.size());
-  const size_t colon = rest.find(':');
-  const std::string_view id = rest.substr(0, colon);
-  if (colon == std::string_view::npos || (id != kSecretService && id != kKeyFile)) {
-    result.reason = "protected with a key store this version does not know";
-    return result;
-  }
-  result.store = StoreName(id);
-  rest.remove_prefix(colon + 1);
+  KeyName name;
+  std::string_view text;
+  if (!ParseValue(stored, name, text, result.reason)) return result;
+  result.store = StoreName(name);
 
-  std::vector<unsigned char> sealed;
-  if (!FromBase64(rest, sealed) ||
-      sealed.size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) {
+  std::vector<unsigned char> sealed(text.size() / 4 * 3 + 3);
+  size_t size = 0;
+  if (!protect_store::DecodeBase64(text, sealed.data(), sealed.size(), size) ||
+      size < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) {
     result.reason = "the protected value is damaged";
     return result;
   }
+  sealed.resize(size);
   if (!protect_store::SodiumReady()) {
     result.reason = "libsodium cannot be initialised";
     return result;
   }
 
   Key key;
-  const KeyAnswer answer = FetchKey(id, key, false);
+  const KeyAnswer answer = FetchKey(name, key);
   if (answer.status == KeyStatus::Absent) {
-    result.reason = id == kSecretService ? "the Secret Service holds no key"
-                                         : "the " + result.store + " does not exist";
+    result.reason = name.secretService ? answer.reason : "the " + result.store + " does not exist";
     return result;
   }
   if (answer.status != KeyStatus::Found) {
     result.reason = answer.reason;
+    result.locked = answer.status == KeyStatus::Locked;
     return result;
   }
   const size_t length = sealed.size() - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES;
@@ -196,6 +237,22 @@ std::array<unsigned char, 32> FingerprintOf(const std::string& secret) {
                      reinterpret_cast<const unsigned char*>(secret.data()), secret.size(),
                      process.key.data(), protect_store::kKeySize);
   return digest;
+}
+
+bool UnlockKeyFor(const std::string& stored, KeyringUnlockDone done, std::string& reason) {
+  KeyName name;
+  std::string_view sealed;
+  if (!IsProtected(stored) || !ParseValue(stored, name, sealed, reason)) {
+    if (reason.empty()) reason = "the value is not protected";
+    return false;
+  }
+  if (!name.secretService) {
+    reason = "the key file has no keyring to unlock";
+    return false;
+  }
+  reason = SecretServiceRefused();
+  if (!reason.empty()) return false;
+  return protect_store::SecretServiceUnlock(name.id, std::move(done), reason);
 }
 
 void WipeSecret(std::string& text) {

@@ -1,18 +1,22 @@
 // Protection of the TOTP secret in the settings file, with a key that only the current user can
 // reach.
 //
-// A protected value reads "ventrask-protected:1:<store>:<base64>", where <store> is "ss" (key in
-// the Secret Service) or "kf" (key in $XDG_DATA_HOME/ventrask/key) and <base64> is a libsodium
-// crypto_secretbox nonce followed by the sealed secret. The ":" can never occur in base32 text,
-// so a protected value is never mistaken for a plain secret.
+// A protected value reads "ventrask-protected:2:ss:<id>:<base64>" (the Secret Service key with
+// that id) or "ventrask-protected:1:kf:<base64>" (the key in $XDG_DATA_HOME/ventrask/key), where
+// <base64> is a libsodium crypto_secretbox nonce followed by the sealed secret. Values of the
+// form "ventrask-protected:1:ss:<base64>", written before Secret Service keys had ids, still open
+// with the one key stored without an id. The ":" can never occur in base32 text, so a protected
+// value is never mistaken for a plain secret.
 //
-// The key is 32 random bytes per user, made on first use. The Secret Service is used when one
-// answers on the session bus within about a second; no call to it blocks for more than a few
-// seconds, except an unlock prompt that the user is answering. Nothing here ever stores the
-// secret in plain text, and nothing here logs it.
+// Each key is 32 random bytes, made on first use and never replaced. The Secret Service is used
+// when one answers on the session bus within about a second; no call here blocks for more than a
+// few seconds, and none of them prompts: a locked keyring is unlocked only through
+// UnlockKeyFor(), which does not wait. Nothing here ever stores the secret in plain text, and
+// nothing here logs it.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 /// Seals `plain` (any bytes, normally base32 text) for the current user. Returns the protected
@@ -36,6 +40,8 @@ struct UnprotectResult {
   std::string secret;
   std::string store;
   std::string reason;
+  /// Unavailable because the keyring that holds the key is locked: UnlockKeyFor() may help.
+  bool locked = false;
 };
 
 /// Turns a stored value back into the plain secret. A value without the protected tag is
@@ -43,6 +49,27 @@ struct UnprotectResult {
 /// a missing key, an unavailable or locked store, a damaged value or one sealed with another
 /// user's key gives Unavailable with a reason. Never creates a key.
 UnprotectResult Unprotect(const std::string& stored);
+
+/// What became of an unlock started by UnlockKeyFor().
+enum class KeyringUnlock {
+  Unlocked,     ///< the keyring is unlocked now: Unprotect() may open the value
+  Dismissed,    ///< the user dismissed the prompt
+  Failed,       ///< the Secret Service refused or failed; the reason says how
+  ServiceGone,  ///< the Secret Service left the session bus before it answered
+};
+
+/// Receives the outcome of an unlock and, for the log, a reason (never a secret).
+using KeyringUnlockDone = std::function<void(KeyringUnlock, const std::string&)>;
+
+/// Starts unlocking the keyring that holds the key of `stored`, a value for which Unprotect()
+/// said `locked`; the Secret Service may ask the user for the keyring's password. Returns at
+/// once: `done` runs once, later, from the GLib main context of the calling thread (which that
+/// thread must dispatch), when the user answers, the unlock fails or the Secret Service leaves
+/// the bus; a prompt nobody answers leaves it pending, blocking nothing. Returns false, never
+/// calling `done`,
+/// when no unlock can start (no display to prompt on, no Secret Service, nothing locked, a
+/// value of the key file); `reason` then says why.
+bool UnlockKeyFor(const std::string& stored, KeyringUnlockDone done, std::string& reason);
 
 /// True when `stored` carries the protected tag (well formed or not).
 bool IsProtected(const std::string& stored);

@@ -86,12 +86,9 @@ KeyAnswer ReadKey(int folder, Key& key) {
   if (st.st_size != static_cast<off_t>(kKeySize)) {
     return {KeyStatus::Failed, "the key file does not hold a key"};
   }
-  size_t done = 0;
-  while (done < kKeySize) {
-    const ssize_t n = read(file.get(), key.data() + done, kKeySize - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return {KeyStatus::Failed, Problem("the key file cannot be read", errno)};
-    done += static_cast<size_t>(n);
+  std::string problem;
+  if (!ReadExactly(file.get(), key.data(), kKeySize, problem)) {
+    return {KeyStatus::Failed, "the key file cannot be read: " + problem};
   }
   return {KeyStatus::Found, ""};
 }
@@ -128,6 +125,25 @@ KeyAnswer CreateKey(const std::string& folderPath, int folder, Key& key) {
 }
 
 }  // namespace
+
+bool ReadExactly(int fd, unsigned char* out, size_t size, std::string& problem) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = read(fd, out + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      problem = std::strerror(errno);
+      return false;
+    }
+    // The end of the data sets no errno: whatever it holds is left from an earlier call.
+    if (n == 0) {
+      problem = "it ends after " + std::to_string(done) + " of " + std::to_string(size) + " bytes";
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
 
 std::string KeyFilePath() {
   const std::string data = DataHome();

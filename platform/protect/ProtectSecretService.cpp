@@ -1,5 +1,11 @@
-// The key store of desktop sessions: the Secret Service (GNOME Keyring, KWallet, KeePassXC...)
-// through libsecret. Every call is bounded, because the user-interface thread makes them.
+// The key store of desktop sessions: the Secret Service (GNOME Keyring, KWallet...) through
+// libsecret. The user-interface thread makes these calls, so every one that it waits for is
+// bounded, and none of them prompts: an unlock prompt may stay unanswered for ever, so it only
+// ever runs asynchronously (SecretServiceUnlock).
+//
+// Each key is an item of its own with a random id among its attributes, and is never replaced:
+// a store that replaced the item with the same attributes would leave every value sealed with
+// the old key unopenable. Keys made before ids existed carry no "id" attribute.
 #include <gio/gio.h>
 #include <libsecret/secret.h>
 #include <sodium.h>
@@ -11,6 +17,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "ProtectStore.h"
 
@@ -20,23 +28,25 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kProbeTimeout = 1000ms;  // finding out whether a Secret Service is there
-constexpr auto kCallTimeout = 5s;       // each libsecret request
-constexpr auto kPromptTimeout = 120s;   // an unlock prompt the user may be answering
+constexpr auto kCallTimeout = 5s;       // everything one key look-up asks of the Secret Service
+constexpr const char* kBusName = "org.freedesktop.secrets";
 
-const SecretSchema kSchema = {
-    "org.ventrask.Ventrask.Key",
-    SECRET_SCHEMA_NONE,
-    {{"use", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-    0,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr};
+const SecretSchema kSchema = {"org.ventrask.Ventrask.Key",
+                              SECRET_SCHEMA_NONE,
+                              {{"use", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                               {"id", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                               {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+                              0,
+                              nullptr,
+                              nullptr,
+                              nullptr,
+                              nullptr,
+                              nullptr,
+                              nullptr,
+                              nullptr};
 constexpr const char* kUse = "settings-file";
 constexpr const char* kLabel = "Ventrask settings key";
+constexpr size_t kIdBytes = 16;  // shown as 32 hex digits
 
 // A GCancellable that cancels itself after `limit`: the sync calls of GLib and libsecret give up
 // when it fires.
@@ -70,9 +80,22 @@ class Deadline {
   std::thread thread_;
 };
 
-struct ErrorHolder {
-  GError* error = nullptr;
+// Owns one GError. Move-only: two copies would free the same error.
+class ErrorHolder {
+ public:
+  ErrorHolder() = default;
   ~ErrorHolder() { g_clear_error(&error); }
+  ErrorHolder(const ErrorHolder&) = delete;
+  ErrorHolder& operator=(const ErrorHolder&) = delete;
+  ErrorHolder(ErrorHolder&& other) noexcept : error(std::exchange(other.error, nullptr)) {}
+  ErrorHolder& operator=(ErrorHolder&& other) noexcept {
+    if (this != &other) {
+      g_clear_error(&error);
+      error = std::exchange(other.error, nullptr);
+    }
+    return *this;
+  }
+
   std::string Text(const char* what) const {
     std::string text = what;
     if (error != nullptr) {
@@ -82,6 +105,30 @@ struct ErrorHolder {
     }
     return text;
   }
+
+  GError* error = nullptr;
+};
+
+// Holds one reference to a GObject (or a GList of them) and drops it at the end of the scope.
+template <class T>
+class Ref {
+ public:
+  explicit Ref(T* object = nullptr) : object_(object) {}
+  ~Ref() {
+    if (object_ != nullptr) g_object_unref(object_);
+  }
+  Ref(const Ref&) = delete;
+  Ref& operator=(const Ref&) = delete;
+  T* get() const { return object_; }
+  T* release() { return std::exchange(object_, nullptr); }
+
+ private:
+  T* object_;
+};
+
+struct ItemList {
+  GList* items = nullptr;
+  ~ItemList() { g_list_free_full(items, g_object_unref); }
 };
 
 // GLib falls back to starting a bus of its own (dbus-launch, and a keyring daemon with a
@@ -111,87 +158,197 @@ GVariant* BusCall(GDBusConnection* bus, const char* method, GVariant* arguments,
       static_cast<int>(std::chrono::milliseconds(kProbeTimeout).count()), cancellable, error);
 }
 
-bool DecodeKey(const char* text, size_t length, Key& key) {
-  size_t decoded = 0;
-  const char* end = nullptr;
-  return sodium_base642bin(key.data(), kKeySize, text, length, nullptr, &decoded, &end,
-                           sodium_base64_VARIANT_ORIGINAL) == 0 &&
-         end == text + length && decoded == kKeySize;
+// The unique bus name that answered for the Secret Service when libsecret's shared proxy was
+// made. A daemon that restarted since knows nothing of that proxy's session, so the proxy is
+// dropped and made anew.
+std::mutex ownerMutex;
+std::string lastOwner;
+
+void NoteOwner(const std::string& owner) {
+  std::lock_guard lock(ownerMutex);
+  if (!lastOwner.empty() && owner != lastOwner) secret_service_disconnect();
+  lastOwner = owner;
 }
 
-// Unlocks one item or collection; the keyring may ask the user, who gets time to answer when a
-// prompt can be shown at all.
-bool Unlock(SecretService* service, gpointer object, std::string& reason) {
-  Deadline deadline(DisplayKnown() ? std::chrono::milliseconds(kPromptTimeout)
-                                   : std::chrono::milliseconds(kCallTimeout));
-  GList objects{object, nullptr, nullptr};
-  GList* unlocked = nullptr;
+SecretService* GetService(GCancellable* cancellable, std::string& reason) {
   ErrorHolder failure;
-  const gint count =
-      secret_service_unlock_sync(service, &objects, deadline.get(), &unlocked, &failure.error);
-  g_list_free_full(unlocked, g_object_unref);
-  if (count < 1) {
-    reason = failure.Text("the keyring stays locked");
+  SecretService* service =
+      secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, cancellable, &failure.error);
+  if (service == nullptr) reason = failure.Text("the Secret Service does not answer");
+  return service;
+}
+
+GHashTable* Attributes(const std::string& id) {
+  GHashTable* attributes = secret_attributes_build(&kSchema, "use", kUse, nullptr);
+  if (!id.empty()) g_hash_table_insert(attributes, g_strdup("id"), g_strdup(id.c_str()));
+  return attributes;
+}
+
+std::string IdOf(SecretItem* item) {
+  GHashTable* attributes = secret_item_get_attributes(item);
+  const auto* id = static_cast<const char*>(g_hash_table_lookup(attributes, "id"));
+  std::string text = id != nullptr ? id : "";
+  g_hash_table_unref(attributes);
+  return text;
+}
+
+// The items that may hold key `id` ("" for the key without an id), locked ones included.
+bool FindKeyItems(SecretService* service, const std::string& id, GCancellable* cancellable,
+                  ItemList& found, std::string& reason) {
+  GHashTable* attributes = Attributes(id);
+  ErrorHolder failure;
+  GList* items = secret_service_search_sync(service, &kSchema, attributes, SECRET_SEARCH_ALL,
+                                            cancellable, &failure.error);
+  g_hash_table_unref(attributes);
+  if (failure.error != nullptr) {
+    g_list_free_full(items, g_object_unref);
+    reason = failure.Text("the Secret Service cannot be searched");
     return false;
+  }
+  // A search for the key without an id also matches every key with one.
+  for (GList* at = items; at != nullptr; at = at->next) {
+    auto* item = SECRET_ITEM(at->data);
+    if (id.empty() == IdOf(item).empty()) {
+      found.items = g_list_append(found.items, item);
+    } else {
+      g_object_unref(item);
+    }
+  }
+  g_list_free(items);
+  return true;
+}
+
+SecretCollection* DefaultCollection(SecretService* service, GCancellable* cancellable,
+                                    std::string& reason) {
+  ErrorHolder failure;
+  SecretCollection* collection = secret_collection_for_alias_sync(
+      service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, cancellable, &failure.error);
+  if (collection == nullptr) reason = failure.Text("the Secret Service has no default keyring");
+  return collection;
+}
+
+bool ValidId(std::string_view id) {
+  if (id.size() != 2 * kIdBytes) return false;
+  for (const char c : id) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
   }
   return true;
 }
 
-KeyAnswer LoadKey(SecretService* service, SecretItem* item, Key& key) {
-  std::string reason;
-  if (secret_item_get_locked(item) && !Unlock(service, item, reason)) {
-    return {KeyStatus::Failed, reason};
-  }
-  {
-    Deadline deadline(kCallTimeout);
-    ErrorHolder failure;
-    if (!secret_item_load_secret_sync(item, deadline.get(), &failure.error)) {
-      return {KeyStatus::Failed, failure.Text("the key cannot be read from the Secret Service")};
-    }
+std::string NewId() {
+  unsigned char bytes[kIdBytes];
+  randombytes_buf(bytes, sizeof bytes);
+  char text[2 * kIdBytes + 1];
+  sodium_bin2hex(text, sizeof text, bytes, sizeof bytes);
+  return text;
+}
+
+KeyAnswer LoadKey(SecretItem* item, GCancellable* cancellable, Key& key) {
+  ErrorHolder failure;
+  if (!secret_item_load_secret_sync(item, cancellable, &failure.error)) {
+    return {KeyStatus::Failed, failure.Text("the key cannot be read from the Secret Service")};
   }
   SecretValue* value = secret_item_get_secret(item);
   if (value == nullptr) return {KeyStatus::Failed, "the Secret Service gave no key"};
   gsize length = 0;
   const gchar* text = secret_value_get(value, &length);
-  const bool ok = DecodeKey(text, length, key);
+  size_t decoded = 0;
+  const bool ok = DecodeBase64(std::string_view(text, length), key.data(), kKeySize, decoded) &&
+                  decoded == kKeySize;
   secret_value_unref(value);
   if (!ok) return {KeyStatus::Failed, "the Secret Service holds a damaged key"};
   return {KeyStatus::Found, ""};
 }
 
-KeyAnswer StoreNewKey(SecretService* service, GHashTable* attributes, Key& key) {
-  {
-    // Storing into a locked default collection would prompt inside the store call, under the
-    // short bound; unlock it first with time for the user.
-    Deadline deadline(kCallTimeout);
-    ErrorHolder failure;
-    SecretCollection* collection = secret_collection_for_alias_sync(
-        service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, deadline.get(), &failure.error);
-    if (collection == nullptr) {
-      return {KeyStatus::Failed, failure.Text("the Secret Service has no default keyring")};
-    }
-    std::string reason;
-    const bool usable =
-        !secret_collection_get_locked(collection) || Unlock(service, collection, reason);
-    g_object_unref(collection);
-    if (!usable) return {KeyStatus::Failed, reason};
+// Nothing unlocked was found: a locked keyring may hide the key, so "locked", not "absent".
+KeyAnswer NothingUnlocked(SecretService* service, bool lockedItems, GCancellable* cancellable,
+                          const char* absent) {
+  if (lockedItems) return {KeyStatus::Locked, "the keyring that holds the key is locked"};
+  std::string reason;
+  Ref<SecretCollection> collection(DefaultCollection(service, cancellable, reason));
+  if (collection.get() != nullptr && secret_collection_get_locked(collection.get())) {
+    return {KeyStatus::Locked, "the keyring is locked"};
   }
+  return {KeyStatus::Absent, absent};
+}
 
+KeyAnswer CreateKey(SecretService* service, GCancellable* cancellable, Key& key, std::string& id) {
+  std::string reason;
+  Ref<SecretCollection> collection(DefaultCollection(service, cancellable, reason));
+  if (collection.get() == nullptr) return {KeyStatus::Failed, reason};
+  // Storing into a locked keyring would prompt, and the close must never wait for a person.
+  if (secret_collection_get_locked(collection.get())) {
+    return {KeyStatus::Locked, "the keyring is locked"};
+  }
   RandomKey(key);
-  const int variant = sodium_base64_VARIANT_ORIGINAL;
-  std::string text(sodium_base64_ENCODED_LEN(kKeySize, variant), '\0');
-  sodium_bin2base64(text.data(), text.size(), key.data(), kKeySize, variant);
+  std::string text = EncodeBase64(key.data(), kKeySize);
   SecretValue* value = secret_value_new(text.c_str(), -1, "text/plain");
   sodium_memzero(text.data(), text.size());
-
-  Deadline deadline(kCallTimeout);
+  const std::string newId = NewId();
+  GHashTable* attributes = Attributes(newId);
   ErrorHolder failure;
-  const gboolean stored =
-      secret_service_store_sync(service, &kSchema, attributes, SECRET_COLLECTION_DEFAULT, kLabel,
-                                value, deadline.get(), &failure.error);
+  // Never SECRET_ITEM_CREATE_REPLACE: the id is new, and no key may take another's place.
+  Ref<SecretItem> item(secret_item_create_sync(collection.get(), &kSchema, attributes, kLabel,
+                                               value, SECRET_ITEM_CREATE_NONE, cancellable,
+                                               &failure.error));
+  g_hash_table_unref(attributes);
   secret_value_unref(value);
-  if (!stored) return {KeyStatus::Failed, failure.Text("the key cannot be stored")};
+  if (item.get() == nullptr) return {KeyStatus::Failed, failure.Text("the key cannot be stored")};
+  id = newId;
   return {KeyStatus::Found, ""};
+}
+
+// One unlock under way: reports once, whichever comes first of libsecret's answer and the
+// Secret Service leaving the bus (libsecret itself would wait for ever for a prompt whose
+// service is gone).
+struct UnlockJob {
+  KeyringUnlockDone done;
+  GCancellable* cancellable = g_cancellable_new();
+  guint watch = 0;
+  int refs = 1;
+  bool finished = false;
+
+  ~UnlockJob() { g_object_unref(cancellable); }
+
+  void Finish(KeyringUnlock outcome, const std::string& reason) {
+    if (finished) return;
+    finished = true;
+    ++refs;  // the watch's reference may go while this runs
+    if (watch != 0) g_bus_unwatch_name(std::exchange(watch, 0));
+    const KeyringUnlockDone report = std::move(done);
+    report(outcome, reason);
+    Unref(this);
+  }
+
+  static void Unref(gpointer data) {
+    auto* job = static_cast<UnlockJob*>(data);
+    if (--job->refs == 0) delete job;
+  }
+};
+
+void OnServiceVanished(GDBusConnection*, const gchar*, gpointer data) {
+  auto* job = static_cast<UnlockJob*>(data);
+  if (job->finished) return;
+  // Let libsecret give up too; its answer, if one ever comes, is then ignored.
+  g_cancellable_cancel(job->cancellable);
+  job->Finish(KeyringUnlock::ServiceGone, "the Secret Service left the session bus");
+}
+
+void OnUnlocked(GObject* source, GAsyncResult* result, gpointer data) {
+  auto* job = static_cast<UnlockJob*>(data);
+  ErrorHolder failure;
+  GList* unlocked = nullptr;
+  const gint count =
+      secret_service_unlock_finish(SECRET_SERVICE(source), result, &unlocked, &failure.error);
+  g_list_free_full(unlocked, g_object_unref);
+  if (count > 0) {
+    job->Finish(KeyringUnlock::Unlocked, "");
+  } else if (failure.error != nullptr) {
+    job->Finish(KeyringUnlock::Failed, failure.Text("the keyring cannot be unlocked"));
+  } else {
+    job->Finish(KeyringUnlock::Dismissed, "the unlock was dismissed");
+  }
+  UnlockJob::Unref(job);
 }
 
 }  // namespace
@@ -212,13 +369,17 @@ bool SecretServiceAvailable(std::string& reason) {
   g_dbus_connection_set_exit_on_close(bus, FALSE);
 
   bool found = false;
-  GVariant* owned = BusCall(bus, "NameHasOwner", g_variant_new("(s)", "org.freedesktop.secrets"),
-                            G_VARIANT_TYPE("(b)"), deadline.get(), &failure.error);
-  if (owned != nullptr) {
-    gboolean has = FALSE;
-    g_variant_get(owned, "(b)", &has);
-    found = has;
-    g_variant_unref(owned);
+  GVariant* owner = BusCall(bus, "GetNameOwner", g_variant_new("(s)", kBusName),
+                            G_VARIANT_TYPE("(s)"), deadline.get(), &failure.error);
+  if (owner != nullptr) {
+    const gchar* name = nullptr;
+    g_variant_get(owner, "(&s)", &name);
+    NoteOwner(name);
+    found = true;
+    g_variant_unref(owner);
+  } else if (g_dbus_error_is_remote_error(failure.error)) {
+    // No owner now; the bus may still start one on demand.
+    g_clear_error(&failure.error);
   }
   if (!found && failure.error == nullptr) {
     GVariant* names = BusCall(bus, "ListActivatableNames", nullptr, G_VARIANT_TYPE("(as)"),
@@ -228,7 +389,7 @@ bool SecretServiceAvailable(std::string& reason) {
       const gchar* name = nullptr;
       g_variant_get(names, "(as)", &iter);
       while (!found && g_variant_iter_loop(iter, "&s", &name)) {
-        found = g_strcmp0(name, "org.freedesktop.secrets") == 0;
+        found = g_strcmp0(name, kBusName) == 0;
       }
       g_variant_iter_free(iter);
       g_variant_unref(names);
@@ -242,37 +403,107 @@ bool SecretServiceAvailable(std::string& reason) {
   return found;
 }
 
-KeyAnswer SecretServiceKey(Key& key, bool create) {
+KeyAnswer SecretServiceLoadKey(const std::string& id, Key& key) {
+  Deadline deadline(kCallTimeout);
+  std::string reason;
+  Ref<SecretService> service(GetService(deadline.get(), reason));
+  if (service.get() == nullptr) return {KeyStatus::Failed, reason};
+  ItemList found;
+  if (!FindKeyItems(service.get(), id, deadline.get(), found, reason)) {
+    return {KeyStatus::Failed, reason};
+  }
+  for (GList* at = found.items; at != nullptr; at = at->next) {
+    auto* item = SECRET_ITEM(at->data);
+    if (!secret_item_get_locked(item)) return LoadKey(item, deadline.get(), key);
+  }
+  return NothingUnlocked(service.get(), found.items != nullptr, deadline.get(),
+                         id.empty() ? "the Secret Service holds no key"
+                                    : "the Secret Service holds no key with this id");
+}
+
+KeyAnswer SecretServiceSealingKey(Key& key, std::string& id) {
+  Deadline deadline(kCallTimeout);
+  std::string reason;
+  Ref<SecretService> service(GetService(deadline.get(), reason));
+  if (service.get() == nullptr) return {KeyStatus::Failed, reason};
+  GHashTable* attributes = Attributes("");
+  ErrorHolder failure;
+  ItemList all;
+  all.items = secret_service_search_sync(service.get(), &kSchema, attributes, SECRET_SEARCH_ALL,
+                                         deadline.get(), &failure.error);
+  g_hash_table_unref(attributes);
+  if (failure.error != nullptr) {
+    return {KeyStatus::Failed, failure.Text("the Secret Service cannot be searched")};
+  }
+  // The smallest id among the unlocked keys, so that programs which raced to make the first
+  // key settle on the same one afterwards.
+  SecretItem* chosen = nullptr;
+  std::string chosenId;
+  bool lockedKeys = false;
+  for (GList* at = all.items; at != nullptr; at = at->next) {
+    auto* item = SECRET_ITEM(at->data);
+    const std::string itemId = IdOf(item);
+    if (!ValidId(itemId)) continue;
+    if (secret_item_get_locked(item)) {
+      lockedKeys = true;
+    } else if (chosen == nullptr || itemId < chosenId) {
+      chosen = item;
+      chosenId = itemId;
+    }
+  }
+  if (chosen != nullptr) {
+    KeyAnswer answer = LoadKey(chosen, deadline.get(), key);
+    if (answer.status == KeyStatus::Found) id = chosenId;
+    return answer;
+  }
+  if (lockedKeys) return {KeyStatus::Locked, "the keyring that holds the key is locked"};
+  return CreateKey(service.get(), deadline.get(), key, id);
+}
+
+bool SecretServiceUnlock(const std::string& id, KeyringUnlockDone done, std::string& reason) {
+  if (!DisplayKnown()) {
+    reason = "no display to ask for the keyring's password on";
+    return false;
+  }
+  if (!SecretServiceAvailable(reason)) return false;
+  GList* objects = nullptr;
   SecretService* service = nullptr;
   {
     Deadline deadline(kCallTimeout);
-    ErrorHolder failure;
-    service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, deadline.get(), &failure.error);
-    if (service == nullptr) {
-      return {KeyStatus::Failed, failure.Text("the Secret Service does not answer")};
+    Ref<SecretService> got(GetService(deadline.get(), reason));
+    if (got.get() == nullptr) return false;
+    ItemList found;
+    if (!FindKeyItems(got.get(), id, deadline.get(), found, reason)) return false;
+    for (GList* at = found.items; at != nullptr; at = at->next) {
+      if (secret_item_get_locked(SECRET_ITEM(at->data))) {
+        objects = g_list_append(objects, g_object_ref(at->data));
+      }
     }
-  }
-  GHashTable* attributes = secret_attributes_build(&kSchema, "use", kUse, nullptr);
-  KeyAnswer answer;
-  {
-    Deadline deadline(kCallTimeout);
-    ErrorHolder failure;
-    GList* items = secret_service_search_sync(service, &kSchema, attributes, SECRET_SEARCH_NONE,
-                                              deadline.get(), &failure.error);
-    if (failure.error != nullptr) {
-      answer = {KeyStatus::Failed, failure.Text("the Secret Service cannot be searched")};
-    } else if (items != nullptr) {
-      answer = LoadKey(service, SECRET_ITEM(items->data), key);
-    } else if (create) {
-      answer = StoreNewKey(service, attributes, key);
-    } else {
-      answer = {KeyStatus::Absent, "no key in the Secret Service"};
+    if (objects == nullptr && found.items == nullptr) {
+      SecretCollection* collection = DefaultCollection(got.get(), deadline.get(), reason);
+      if (collection != nullptr && secret_collection_get_locked(collection)) {
+        objects = g_list_append(objects, collection);
+      } else if (collection != nullptr) {
+        g_object_unref(collection);
+      }
     }
-    g_list_free_full(items, g_object_unref);
+    if (objects == nullptr) {
+      reason = "nothing that holds the key is locked";
+      return false;
+    }
+    service = got.release();
   }
-  g_hash_table_unref(attributes);
+
+  auto* job = new UnlockJob;
+  job->done = std::move(done);
+  ++job->refs;  // one for the unlock's answer, one for the watch
+  job->watch = g_bus_watch_name_on_connection(g_dbus_proxy_get_connection(G_DBUS_PROXY(service)),
+                                              kBusName, G_BUS_NAME_WATCHER_FLAGS_NONE, nullptr,
+                                              OnServiceVanished, job, UnlockJob::Unref);
+  secret_service_unlock(service, objects, job->cancellable, OnUnlocked, job);
+  g_list_free_full(objects, g_object_unref);
   g_object_unref(service);
-  return answer;
+  return true;
 }
 
 }  // namespace protect_store

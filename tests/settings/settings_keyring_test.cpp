@@ -43,6 +43,34 @@ void ForgetKey() {
   ASSERT_EQ(error, nullptr) << error->message;
 }
 
+// Items of the key schema: each key the program made, and the one an earlier version made.
+int KeyItems() {
+  GHashTable* attributes = secret_attributes_build(&kKeySchema, "use", "settings-file", nullptr);
+  GError* error = nullptr;
+  GList* items = secret_service_search_sync(nullptr, &kKeySchema, attributes, SECRET_SEARCH_ALL,
+                                            nullptr, &error);
+  g_hash_table_unref(attributes);
+  g_clear_error(&error);
+  const int count = static_cast<int>(g_list_length(items));
+  g_list_free_full(items, g_object_unref);
+  return count;
+}
+
+// A key and a value as the first format stored them: the key under {use} alone, and a value
+// that names no key.
+constexpr const char* kFirstFormatKey = "AwoRGB8mLTQ7QklQV15lbHN6gYiPlp2kq7K5wMfO1dw=";
+constexpr const char* kFirstFormatValue =
+    "ventrask-protected:1:ss:ZGVmZ2hpamtsbW5vcHFyc3R1dnd4eXp7pu9VqtAByoYjoleVSABFW+et52921rCd4DE6"
+    "33AfH5+8x00luO5rcH3ekMyOIzQk";
+
+void StoreFirstFormatKey() {
+  GError* error = nullptr;
+  ASSERT_TRUE(secret_password_store_sync(&kKeySchema, SECRET_COLLECTION_DEFAULT,
+                                         "Ventrask settings key", kFirstFormatKey, nullptr, &error,
+                                         "use", "settings-file", nullptr))
+      << error->message;
+}
+
 class SecretServiceStore : public testing::Test {
  protected:
   void SetUp() override { ForgetKey(); }
@@ -58,7 +86,7 @@ TEST_F(SecretServiceStore, RoundTripLeavesNoTraceOfTheSecret) {
   Settings s = WithSecret(kSecret);
   ASSERT_EQ(s.Write(path), 0);
   const std::string text = ReadFile(path).value_or("");
-  EXPECT_EQ(StoredPassword(text).rfind("ventrask-protected:1:ss:", 0), 0u) << text;
+  EXPECT_EQ(StoredPassword(text).rfind("ventrask-protected:2:ss:", 0), 0u) << text;
   ExpectNoTraceOf(kSecret, text);
   EXPECT_TRUE(KeyInKeyring());
   EXPECT_FALSE(Exists(data.path() + "/ventrask/key")) << "no key file beside the keyring";
@@ -97,6 +125,42 @@ TEST_F(SecretServiceStore, ValueWhoseKeyIsGoneIsKeptUntilANewSecretIsSet) {
   Settings back;
   ASSERT_EQ(back.Read(path), 0);
   EXPECT_EQ(back.Totp.Password, "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP");
+}
+
+// Each new key is an item of its own, named by the values sealed with it; the key of the first
+// format stays and still opens its values.
+TEST_F(SecretServiceStore, FirstFormatValueOpensBesideKeysWithIds) {
+  StoreFirstFormatKey();
+  const UnprotectResult old = Unprotect(kFirstFormatValue);
+  EXPECT_EQ(old.status, UnprotectStatus::Unprotected) << old.reason;
+  EXPECT_EQ(old.secret, kSecret);
+
+  Settings s = WithSecret(kSecret);
+  ASSERT_EQ(s.Write(path), 0);
+  const std::string stored = StoredPassword(ReadFile(path).value_or(""));
+  ASSERT_EQ(stored.rfind("ventrask-protected:2:ss:", 0), 0u) << stored;
+  EXPECT_EQ(KeyItems(), 2) << "a key with an id beside the first format's";
+  // The next seal takes the key that is there rather than making another.
+  Settings again = WithSecret("JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP");
+  ASSERT_EQ(again.Write(path), 0);
+  const std::string next = StoredPassword(ReadFile(path).value_or(""));
+  EXPECT_EQ(next.substr(0, 57), stored.substr(0, 57)) << "the same key id";
+  EXPECT_EQ(KeyItems(), 2);
+
+  for (const auto& [value, secret] :
+       {std::pair{std::string(kFirstFormatValue), kSecret}, std::pair{stored, kSecret},
+        std::pair{next, std::string("JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP")}}) {
+    SCOPED_TRACE(value);
+    const UnprotectResult opened = Unprotect(value);
+    EXPECT_EQ(opened.status, UnprotectStatus::Unprotected) << opened.reason;
+    EXPECT_EQ(opened.secret, secret);
+  }
+  // A value naming a key that is not there is kept, never opened with another key.
+  std::string elsewhere = stored;
+  elsewhere[30] = elsewhere[30] == 'a' ? 'b' : 'a';
+  const UnprotectResult missing = Unprotect(elsewhere);
+  EXPECT_EQ(missing.status, UnprotectStatus::Unavailable);
+  EXPECT_FALSE(missing.locked);
 }
 
 // A value sealed with the key file is still read with the key file when a Secret Service has

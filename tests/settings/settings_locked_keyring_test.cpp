@@ -8,6 +8,7 @@
 #include "Protect.h"
 #include "Settings.h"
 #include "TestFiles.h"
+#include "keyring_daemon.h"
 #include "secret_checks.h"
 
 namespace {
@@ -41,7 +42,7 @@ TEST(LockedKeyring, StoredSecretIsKeptAndItsKeyNeverReplaced) {
   s.Totp.StorePasswordInFile = true;
   ASSERT_EQ(s.Write(path), 0);
   const std::string stored = StoredPassword(ReadFile(path).value_or(""));
-  ASSERT_EQ(stored.rfind("ventrask-protected:1:ss:", 0), 0u);
+  ASSERT_EQ(stored.rfind("ventrask-protected:2:ss:", 0), 0u);
 
   LockDefaultKeyring();
 
@@ -62,6 +63,43 @@ TEST(LockedKeyring, StoredSecretIsKeptAndItsKeyNeverReplaced) {
   Settings back;
   ASSERT_EQ(back.Read(path), 0);
   EXPECT_EQ(back.Totp.Password, "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP");
+}
+
+// After a restart of the daemon the login keyring is locked, and every item in it with it. A new
+// secret then goes to the key file; the key in the keyring is neither replaced nor joined by a
+// second key under the same attributes, so the file written before the restart still opens.
+TEST(LockedKeyring, KeyOfAFileWrittenBeforeADaemonRestartSurvivesANewSecret) {
+  TempFolder data;
+  TempFolder files;
+  ScopedEnv dataHome{"XDG_DATA_HOME", data.path()};
+  keyring_daemon::Restart(true);
+  const std::string before = files / "before.json";
+  const std::string after = files / "after.json";
+
+  Settings first = WithSecret(kSecret);
+  ASSERT_EQ(first.Write(before), 0);
+  const std::string stored = StoredPassword(ReadFile(before).value_or(""));
+  ASSERT_EQ(stored.rfind("ventrask-protected:2:ss:", 0), 0u) << stored;
+
+  keyring_daemon::Restart(false);
+  const UnprotectResult locked = Unprotect(stored);
+  EXPECT_EQ(locked.status, UnprotectStatus::Unavailable);
+  EXPECT_TRUE(locked.locked) << locked.reason;
+
+  Settings second = WithSecret("JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP");
+  ASSERT_EQ(second.Write(after), 0);
+  const std::string newer = StoredPassword(ReadFile(after).value_or(""));
+  EXPECT_EQ(newer.rfind("ventrask-protected:1:kf:", 0), 0u) << newer;
+
+  keyring_daemon::Restart(true);
+  for (const auto& [value, secret] :
+       {std::pair{stored, kSecret},
+        std::pair{newer, std::string("JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP")}}) {
+    SCOPED_TRACE(value);
+    const UnprotectResult opened = Unprotect(value);
+    EXPECT_EQ(opened.status, UnprotectStatus::Unprotected) << opened.reason;
+    EXPECT_EQ(opened.secret, secret);
+  }
 }
 
 }  // namespace

@@ -4,13 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
 
 #include "Log.h"
 #include "Protect.h"
+#include "ProtectStore.h"
 #include "Screen.h"
 #include "Settings.h"
 #include "TestFiles.h"
@@ -272,6 +275,8 @@ TEST_F(KeyFileStore, DamagedOrForeignValuesAreNotOpened) {
       "ventrask-protected:1:kf:AAAA",
       "ventrask-protected:1:xx:" + stored.substr(24),
       "ventrask-protected:2:kf:" + stored.substr(24),
+      "ventrask-protected:2:ss::" + stored.substr(24),
+      "ventrask-protected:2:ss:" + stored.substr(24),
       "ventrask-protected:",
   };
   for (const std::string& value : cases) {
@@ -290,6 +295,35 @@ TEST_F(KeyFileStore, DamagedOrForeignValuesAreNotOpened) {
   const UnprotectResult plain = Unprotect(kSecret);
   EXPECT_EQ(plain.status, UnprotectStatus::Plain);
   EXPECT_EQ(plain.secret, kSecret);
+}
+
+// A read that ends early sets no errno, so the reason must not be whatever errno held before.
+TEST(KeyRead, EndOfDataIsReportedAsSuch) {
+  struct Row {
+    const char* name;
+    size_t available;
+    bool complete;
+  };
+  const Row rows[] = {
+      {"nothing", 0, false}, {"part of a key", 10, false}, {"a whole key", 32, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const std::string bytes(row.available, 'k');
+    ASSERT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(ends[1]);
+    unsigned char key[32];
+    std::string problem;
+    errno = EACCES;
+    EXPECT_EQ(protect_store::ReadExactly(ends[0], key, sizeof key, problem), row.complete);
+    close(ends[0]);
+    if (!row.complete) {
+      EXPECT_EQ(problem.find(std::strerror(EACCES)), std::string::npos) << problem;
+      EXPECT_NE(problem.find(std::to_string(row.available) + " of 32 bytes"), std::string::npos)
+          << problem;
+    }
+  }
 }
 
 // With a session bus but no usable Secret Service on it (gnome-keyring can be activated but
