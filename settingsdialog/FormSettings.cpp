@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 
 #include "DialogPlacement.h"
+#include "MessageBox.h"
+#include "SecretInput.h"
 #include "Strings.h"
 #include "ui_FormSettings.h"
 
@@ -65,9 +67,16 @@ void TfrmSettings::FormKeyPress(char& key) {
 
 void TfrmSettings::btnApplyClick() {
   Q_ASSERT(settings);
+  // An address whose codes would differ from ours is refused before anything is taken, so the
+  // user can correct it with the dialog as it was.
+  const SecretInput secret = ReadSecretInput(ui->edTotpPassword->text().toStdString());
+  if (!secret.accepted) {
+    ShowMessageBox(this, windowTitle(), secret.refusal, MessageIcon::Warning);
+    return;
+  }
   tmpSettings.Logging.LogToFile = ui->chbLogToFile->isChecked();
   tmpSettings.Totp.StorePasswordInFile = ui->chbTotpStorePasswordInFile->isChecked();
-  tmpSettings.Totp.Password = Trim(ui->edTotpPassword->text().toStdString());
+  tmpSettings.Totp.Password = secret.secret;
   *settings = tmpSettings;
   close();
 }

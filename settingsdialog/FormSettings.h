@@ -31,7 +31,8 @@ class TfrmSettings : public QDialog {
   /// becomes 0); any other character is left alone.
   void FormKeyPress(char& key);
   /// Takes the remaining controls into the working copy, assigns the whole copy to `*settings`
-  /// and closes the dialog.
+  /// and closes the dialog. The secret is the field read by ReadSecretInput; when that refuses
+  /// it, a warning box says why and the dialog stays open with nothing taken.
   void btnApplyClick();
   /// Closes the dialog; `*settings` is untouched.
   void btnCancelClick();

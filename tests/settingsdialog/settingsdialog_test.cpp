@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageBox.h"
 #include "dialog_fixture.h"
 
 namespace {
@@ -157,6 +158,8 @@ TEST_F(SettingsDialog, CapacityShownAndStored) {
   }
 }
 
+// Blanks at the ends go as ever; spaces and tabs inside go too, since services show secrets in
+// groups (the whole table of what is stored is the SecretInput test's).
 TEST_F(SettingsDialog, SecretTrimmedOnApply) {
   struct Row {
     const char* name;
@@ -167,8 +170,8 @@ TEST_F(SettingsDialog, SecretTrimmedOnApply) {
       {"plain", "JBSWY3DPEHPK3PXP", "JBSWY3DPEHPK3PXP"},
       {"leading_and_trailing_spaces", "  JBSWY3DPEHPK3PXP   ", "JBSWY3DPEHPK3PXP"},
       {"leading_and_trailing_tabs", "\t\tJBSWY3DPEHPK3PXP\t", "JBSWY3DPEHPK3PXP"},
-      {"mixed_blanks", " \t JBSW Y3DP \t ", "JBSW Y3DP"},
-      {"inner_spaces_kept", "JBSW Y3DP  EHPK 3PXP", "JBSW Y3DP  EHPK 3PXP"},
+      {"mixed_blanks", " \t JBSW Y3DP \t ", "JBSWY3DP"},
+      {"inner_spaces_removed", "JBSW Y3DP  EHPK\t3PXP", "JBSWY3DPEHPK3PXP"},
       {"blanks_only", " \t  \t ", ""},
       {"empty", "", ""},
   };
@@ -189,7 +192,40 @@ TEST_F(SettingsDialog, TypedSecretWithBlanksTrimmed) {
     TypeSecret("  GEZD GNBV  ");
     QTest::mouseClick(apply(), Qt::LeftButton);
   });
-  EXPECT_EQ(record.Totp.Password, "GEZD GNBV");
+  EXPECT_EQ(record.Totp.Password, "GEZDGNBV");
+}
+
+// An address whose codes would differ is refused in a warning box over the dialog, which stays
+// open with nothing taken; the user can then correct the field and apply.
+TEST_F(SettingsDialog, RefusedAddressKeepsTheDialogOpenAndTheRecord) {
+  std::vector<QString> boxes;
+  bool openUnderBox = false;
+  ScopedMessageBoxForTesting hook(
+      [&](QWidget* owner, const QString& title, const QString& text, MessageIcon icon) {
+        boxes.push_back(text);
+        openUnderBox = dialog.isVisible();
+        EXPECT_EQ(owner, &dialog);
+        EXPECT_EQ(title, "Settings");
+        EXPECT_EQ(icon, MessageIcon::Warning);
+      });
+  const Settings before = record;
+  RunDialog([&] {
+    TypeSecret("otpauth://totp/x?secret=GEZDGNBV&digits=8");
+    Tick(storeBox());
+    QTest::mouseClick(apply(), Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(edit()->text(), "otpauth://totp/x?secret=GEZDGNBV&digits=8") << "left to correct";
+    ExpectSameRecord(record, before);
+    TypeSecret("otpauth://totp/x?secret=GEZDGNBV");
+    QTest::mouseClick(apply(), Qt::LeftButton);
+  });
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0],
+            "This address asks for codes of 8 digits; Ventrask makes SHA-1 codes of 6 digits "
+            "every 30 seconds.");
+  EXPECT_TRUE(openUnderBox);
+  EXPECT_EQ(record.Totp.Password, "GEZDGNBV");
+  EXPECT_EQ(record.Totp.StorePasswordInFile, !before.Totp.StorePasswordInFile);
 }
 
 // Every way out other than Apply leaves the record as it was, whatever was changed.

@@ -1,0 +1,23 @@
+// What Apply makes of the text in the secret field: a base32 secret as services show it (in
+// groups, in lower case) or an otpauth:// address that carries one.
+#pragma once
+
+#include <QString>
+#include <string>
+
+/// The outcome of reading the secret field: the secret to store, or why none can be taken.
+struct SecretInput {
+  /// True when `secret` is to be stored; false when `refusal` says why nothing may be applied.
+  bool accepted = false;
+  /// UTF-8; empty for an empty field. Not checked for base32: code generation reports that.
+  std::string secret;
+  /// A sentence for the user, never holding the secret; empty when accepted.
+  QString refusal;
+};
+
+/// Reads `typed` (UTF-8). Blanks at both ends (bytes 0 to 32) go, and so do spaces and tabs
+/// inside; case stays as typed. Text that starts with "otpauth:" is read as an address: a
+/// "totp" address gives its `secret` parameter when `algorithm`, `digits` and `period` are absent
+/// or SHA1, 6 and 30; any other value, another type of address, an address without a secret or
+/// one that cannot be read is refused with a sentence that names what is not supported.
+SecretInput ReadSecretInput(const std::string& typed);

@@ -1,0 +1,91 @@
+// What Apply stores for the text in the secret field, or why it refuses it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SecretInput.h"
+
+namespace {
+
+const char kTail[] = "Ventrask makes SHA-1 codes of 6 digits every 30 seconds.";
+
+struct Row {
+  const char* name;
+  const char* typed;
+  const char* stored;   // nullptr: refused
+  std::string refusal;  // the whole sentence when refused
+};
+
+std::string AsksFor(const std::string& what) {
+  return "This address asks for " + what + "; " + kTail;
+}
+
+const Row kRows[] = {
+    // Secrets as services show them.
+    {"plain", "JBSWY3DPEHPK3PXP", "JBSWY3DPEHPK3PXP", ""},
+    {"groups_of_four", "JBSW Y3DP EHPK 3PXP", "JBSWY3DPEHPK3PXP", ""},
+    {"tabs_and_double_spaces", "JBSW\tY3DP  EHPK \t3PXP", "JBSWY3DPEHPK3PXP", ""},
+    {"trimmed_ends", " \t JBSW Y3DP \t\r\n", "JBSWY3DP", ""},
+    {"lower_case_kept", "jbsw y3dp ehpk 3pxp", "jbswy3dpehpk3pxp", ""},
+    {"blanks_only", " \t  \t ", "", ""},
+    {"empty", "", "", ""},
+    // Line breaks inside are not blanks a service adds: kept, so generation reports them.
+    {"inner_line_break_kept", "JBSW\nY3DP", "JBSW\nY3DP", ""},
+    {"not_base32_left_to_generation", "JBSW-Y3DP", "JBSW-Y3DP", ""},
+    // Addresses that give our codes.
+    {"address_secret_only", "otpauth://totp/Example:alice@example.org?secret=JBSWY3DPEHPK3PXP",
+     "JBSWY3DPEHPK3PXP", ""},
+    {"address_with_our_parameters",
+     "otpauth://totp/ACME%20Co:john?secret=JBSWY3DPEHPK3PXP&issuer=ACME%20Co&algorithm=SHA1&"
+     "digits=6&period=30",
+     "JBSWY3DPEHPK3PXP", ""},
+    {"address_case_insensitive", "  OTPAUTH://TOTP/x?SECRET=jbswy3dp&Algorithm=sha1&DIGITS=06  ",
+     "jbswy3dp", ""},
+    {"address_grouped_secret", "otpauth://totp/x?secret=JBSW%20Y3DP%20EHPK%203PXP",
+     "JBSWY3DPEHPK3PXP", ""},
+    {"address_typed_with_spaces", "otpauth://totp/ACME Co:john?secret=JBSW Y3DP&issuer=ACME Co",
+     "JBSWY3DP", ""},
+    {"address_empty_parameters_are_defaults",
+     "otpauth://totp/x?secret=JBSWY3DP&algorithm=&digits=&period=", "JBSWY3DP", ""},
+    // Addresses that would give other codes.
+    {"sha256", "otpauth://totp/x?secret=JBSWY3DP&algorithm=SHA256", nullptr,
+     AsksFor("SHA256 codes")},
+    {"sha512_lower_case", "otpauth://totp/x?secret=JBSWY3DP&algorithm=sha512", nullptr,
+     AsksFor("SHA512 codes")},
+    {"eight_digits", "otpauth://totp/x?secret=JBSWY3DP&digits=8", nullptr,
+     AsksFor("codes of 8 digits")},
+    {"sixty_seconds", "otpauth://totp/x?period=60&secret=JBSWY3DP", nullptr,
+     AsksFor("codes every 60 seconds")},
+    {"everything_else", "otpauth://totp/x?secret=JBSWY3DP&algorithm=SHA256&digits=8&period=60",
+     nullptr, AsksFor("SHA256 codes of 8 digits every 60 seconds")},
+    {"digits_not_a_number", "otpauth://totp/x?secret=JBSWY3DP&digits=six", nullptr,
+     AsksFor("codes of six digits")},
+    {"parameter_name_in_capitals", "otpauth://totp/x?secret=JBSWY3DP&ALGORITHM=SHA256", nullptr,
+     AsksFor("SHA256 codes")},
+    {"hotp", "otpauth://hotp/x?secret=JBSWY3DP&counter=0", nullptr,
+     std::string("This address asks for counter-based (HOTP) codes; ") + kTail},
+    {"other_type", "otpauth://motp/x?secret=JBSWY3DP", nullptr,
+     std::string("This address is not a TOTP address (otpauth://totp/...); ") + kTail},
+    {"no_secret", "otpauth://totp/Example:alice?issuer=Example", nullptr,
+     "This address holds no secret (no \"secret=\" part)."},
+    {"empty_secret", "otpauth://totp/x?secret=%20&digits=6", nullptr,
+     "This address holds no secret (no \"secret=\" part)."},
+};
+
+TEST(SecretInput, StoredSecretOrRefusal) {
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    const SecretInput got = ReadSecretInput(row.typed);
+    if (row.stored) {
+      EXPECT_TRUE(got.accepted);
+      EXPECT_EQ(got.secret, row.stored);
+      EXPECT_TRUE(got.refusal.isEmpty()) << got.refusal.toStdString();
+    } else {
+      EXPECT_FALSE(got.accepted);
+      EXPECT_EQ(got.secret, "");
+      EXPECT_EQ(got.refusal.toStdString(), row.refusal);
+    }
+  }
+}
+
+}  // namespace
