@@ -12,6 +12,7 @@
 
 #include "Clipboard.h"
 #include "Clock.h"
+#include "ClockWarning.h"
 #include "DesktopScreen.h"
 #include "FormAbout.h"
 #include "FormSettings.h"
@@ -62,6 +63,7 @@ TfrmMain::TfrmMain(QWidget* owner)
   statusText_->setObjectName("StatusBarText");
   // A normal (not permanent) widget: menu status tips cover it while shown and leave it intact.
   ui->StatusBar->addWidget(statusText_, 1);
+  clockWarning_ = std::make_unique<ClockWarning>(ui->StatusBar);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
   QPalette palette = ui->edOtp->palette();
@@ -120,6 +122,7 @@ void TfrmMain::FormCreate(QObject*) {
   if (CurrentFileLayout() == FileLayout::UserFolders) {
     CSingleton<CLog>::Instance()->Write("Settings file: %s\n", settingsFile.c_str());
   }
+  clockWarning_->Tick();
 }
 
 void TfrmMain::FormShow(QObject*) {
@@ -192,6 +195,7 @@ void TfrmMain::btnCopyToClipboardClick(QObject*) {
 }
 
 void TfrmMain::tmrRefreshOtpTimer(QObject*) {
+  clockWarning_->Tick();
   const int64_t now = Now();
   if (otpExpiry != 0) {
     const int64_t d = otpExpiry - now;

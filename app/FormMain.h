@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class ClockWarning;
 class QLabel;
 class QTimer;
 namespace Ui {
@@ -53,6 +54,7 @@ class TfrmMain : public QMainWindow {
 
   std::unique_ptr<Ui::frmMain> ui;
   QLabel* statusText_ = nullptr;
+  std::unique_ptr<ClockWarning> clockWarning_;
   QTimer* tmrRefreshOtp = nullptr;
 
   /// Expiry of the code on show, seconds since the epoch; 0 until a code has been generated.

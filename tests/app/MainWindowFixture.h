@@ -14,6 +14,7 @@
 
 #include "Application.h"
 #include "Clock.h"
+#include "ClockState.h"
 #include "FormMain.h"
 #include "Forms.h"
 #include "Log.h"
@@ -65,6 +66,9 @@ class MainWindowFixture : public ::testing::Test {
   TempFolder folder;  // stands in for the executable's folder
   std::string exe;
   int64_t now = 0;
+  // The kernel's clock state as the test wants it: synchronised unless the test says otherwise,
+  // whatever the machine running the test reports.
+  FakeClockState clockState;
   std::vector<ShownBox> boxes;
   std::function<void()> whileBoxOpen;
 
@@ -72,6 +76,7 @@ class MainWindowFixture : public ::testing::Test {
   std::optional<ScopedExeNameForTesting> exeName_;
   const ScopedPrimaryScreenSizeForTesting screen_{ScreenSize{1280, 1024}};
   const ScopedClockForTesting clock_{[this] { return now; }};
+  const ScopedClockStateForTesting clockState_{clockState};
   const ScopedMessageBoxForTesting boxes_{
       [this](QWidget*, const QString& title, const QString& text, MessageIcon icon) {
         boxes.push_back({title, text, icon});

@@ -1,0 +1,51 @@
+#include "ClockWarning.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStatusBar>
+#include <QStyle>
+
+#include "Log.h"
+
+namespace {
+constexpr int kIconSize = 16;
+
+const char* SyncLine(ClockSync sync) {
+  switch (sync) {
+    case ClockSync::Synchronised:
+      return "System clock synchronised\n";
+    case ClockSync::Unsynchronised:
+      return "System clock not synchronised: codes may be rejected\n";
+    case ClockSync::Unknown:
+      break;
+  }
+  return "System clock state unknown: the kernel cannot be asked\n";
+}
+}  // namespace
+
+QString ClockWarning::Text() {
+  return QStringLiteral("The system clock is not synchronised: codes may be rejected.");
+}
+
+ClockWarning::ClockWarning(QStatusBar* bar) : icon_(new QLabel(bar)) {
+  icon_->setObjectName("ClockWarning");
+  icon_->setPixmap(
+      bar->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(kIconSize, kIconSize));
+  icon_->setToolTip(Text());
+  icon_->setAccessibleName(Text());
+  bar->addPermanentWidget(icon_);
+  // Hidden, it takes no room: with a synchronised clock the status bar is as it always was.
+  icon_->hide();
+}
+
+void ClockWarning::Tick() {
+  const ClockEvents events = watch_.Look(WallClockMs(), SteadyClockMs(), ReadClockSync);
+  if (events.jumped) {
+    CSingleton<CLog>::Instance()->Write("System clock changed by %lld s\n",
+                                        static_cast<long long>(events.jumpSeconds));
+  }
+  if (events.syncChanged) {
+    CSingleton<CLog>::Instance()->Write("%s", SyncLine(watch_.Sync()));
+    icon_->setVisible(watch_.Sync() == ClockSync::Unsynchronised);
+  }
+}

@@ -1,0 +1,33 @@
+#include "ClockWatch.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Milliseconds to whole seconds, halves away from zero, so a jump of -2.5 s reads as -3 s as
+// surely as one of 2.5 s reads as 3 s.
+int64_t RoundedSeconds(int64_t ms) { return ms >= 0 ? (ms + 500) / 1000 : -((-ms + 500) / 1000); }
+
+}  // namespace
+
+ClockEvents ClockWatch::Look(int64_t wallMs, int64_t steadyMs,
+                             const std::function<ClockSync()>& readSync) {
+  ClockEvents events;
+  if (looked_) {
+    const int64_t drift = (wallMs - lastWallMs_) - (steadyMs - lastSteadyMs_);
+    if (std::llabs(drift) > kJumpMs) {
+      events.jumped = true;
+      events.jumpSeconds = RoundedSeconds(drift);
+    }
+  }
+  if (!looked_ || steadyMs - lastSyncReadMs_ >= kSyncCheckMs) {
+    const ClockSync now = readSync();
+    events.syncChanged = now != sync_;
+    sync_ = now;
+    lastSyncReadMs_ = steadyMs;
+  }
+  looked_ = true;
+  lastWallMs_ = wallMs;
+  lastSteadyMs_ = steadyMs;
+  return events;
+}

@@ -1,0 +1,44 @@
+// Follows the system clock between the refresh ticks: the kernel's synchronised state (at the
+// first look and then once a minute) and jumps of the wall clock against a clock nobody sets.
+// Plain C++: the readings come in as arguments, so tests drive it without a kernel or widgets.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "ClockState.h"
+
+/// What one look found.
+struct ClockEvents {
+  /// The synchronised state read at this look differs from the one before (the first look
+  /// compares with Synchronised, which is how the window looks without any warning).
+  bool syncChanged = false;
+  /// The wall clock moved more than 2 s against the steady clock since the last look.
+  bool jumped = false;
+  /// That move in whole seconds, rounded to the nearest (half away from zero): positive when the
+  /// wall clock went forward, negative when it was set back.
+  int64_t jumpSeconds = 0;
+};
+
+class ClockWatch {
+ public:
+  /// How often the synchronised state is read, in milliseconds of the steady clock.
+  static constexpr int64_t kSyncCheckMs = 60000;
+  /// A larger move of the wall clock against the steady clock is a jump, in milliseconds.
+  static constexpr int64_t kJumpMs = 2000;
+
+  /// One look at the clocks (milliseconds, as WallClockMs and SteadyClockMs give them).
+  /// `readSync` is called at the first look and then whenever kSyncCheckMs have passed on the
+  /// steady clock since it was last called.
+  ClockEvents Look(int64_t wallMs, int64_t steadyMs, const std::function<ClockSync()>& readSync);
+
+  /// The state read last; Synchronised before the first look.
+  ClockSync Sync() const { return sync_; }
+
+ private:
+  bool looked_ = false;
+  int64_t lastWallMs_ = 0;
+  int64_t lastSteadyMs_ = 0;
+  int64_t lastSyncReadMs_ = 0;
+  ClockSync sync_ = ClockSync::Synchronised;
+};
