@@ -31,6 +31,7 @@ ClockWarning::ClockWarning(QStatusBar* bar) : icon_(new QLabel(bar)) {
   icon_->setObjectName("ClockWarning");
   icon_->setPixmap(
       bar->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(kIconSize, kIconSize));
+  icon_->setAlignment(Qt::AlignCenter);
   icon_->setToolTip(Text());
   icon_->setAccessibleName(Text());
   bar->addPermanentWidget(icon_);

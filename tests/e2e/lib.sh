@@ -86,6 +86,16 @@ e2e_wait_exit() {
   fail "the program did not end"
 }
 
+# Saves the window $1 with its window manager's frame as the PNG file $2.
+e2e_screenshot() {
+  local x y w h left right top bottom
+  eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/{print "x=" $4}
+    /Absolute upper-left Y/{print "y=" $4} /Width:/{print "w=" $2} /Height:/{print "h=" $2}')"
+  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  import -window root -crop "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))" \
+    +repage "$2"
+}
+
 # The code as oathtool computes it for the secret $1 now.
 e2e_reference_code() { printf '%s' "$1" | oathtool --totp -b -; }
 

@@ -14,9 +14,9 @@ JSON
 
 e2e_start
 e2e_generate_copy_compare "$secret"
+# VENTRASK_SCREENSHOT=<file>: the window with its frame, as docs/main-window.png shows it.
 if [[ -n "${VENTRASK_SCREENSHOT:-}" ]]; then
-  import -window root -crop "$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')+140+90" \
-    "$VENTRASK_SCREENSHOT" 2>/dev/null || import -window root "$VENTRASK_SCREENSHOT"
+  e2e_screenshot "$window" "$VENTRASK_SCREENSHOT"
 fi
 e2e_exit_through_menu
 
