@@ -191,7 +191,13 @@ void TfrmMain::btnGenerateClick(QObject* Sender) {
 }
 
 void TfrmMain::btnCopyToClipboardClick(QObject*) {
-  SetClipboardText(ui->edOtp->text().toStdString());
+  const std::string code = ui->edOtp->text().toStdString();
+  // A code is kept out of clipboard managers' history; an empty field has nothing to hide.
+  if (code.empty()) {
+    SetClipboardText(code);
+  } else {
+    SetClipboardSecret(code);
+  }
 }
 
 void TfrmMain::tmrRefreshOtpTimer(QObject*) {

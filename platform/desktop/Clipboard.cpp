@@ -2,18 +2,31 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <stdexcept>
 
 namespace {
 bool failForTesting = false;
-}
 
-void SetClipboardText(const std::string& text) {
+QClipboard* OpenClipboard() {
   QClipboard* clipboard = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
                               ? QGuiApplication::clipboard()
                               : nullptr;
   if (failForTesting || clipboard == nullptr) throw std::runtime_error("Cannot open clipboard");
-  clipboard->setText(QString::fromStdString(text), QClipboard::Clipboard);
+  return clipboard;
+}
+}  // namespace
+
+void SetClipboardText(const std::string& text) {
+  OpenClipboard()->setText(QString::fromStdString(text), QClipboard::Clipboard);
+}
+
+void SetClipboardSecret(const std::string& text) {
+  QClipboard* clipboard = OpenClipboard();
+  auto* data = new QMimeData;
+  data->setText(QString::fromStdString(text));
+  data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
+  clipboard->setMimeData(data, QClipboard::Clipboard);  // the clipboard owns it from here
 }
 
 std::string ClipboardText() {

@@ -9,6 +9,11 @@
 /// Throws std::runtime_error("Cannot open clipboard") when the session has no clipboard.
 void SetClipboardText(const std::string& text);
 
+/// As SetClipboardText, and marks the content as a secret for clipboard managers (the MIME type
+/// "x-kde-passwordManagerHint" with the value "secret"), which then keep it out of their
+/// history. Throws as SetClipboardText does.
+void SetClipboardSecret(const std::string& text);
+
 /// The clipboard's plain text (UTF-8); "" when it holds none.
 std::string ClipboardText();
 

@@ -11,8 +11,8 @@ set -euo pipefail
 [[ -n "${VENTRASK_FAKE_ADJTIMEX:-}" ]] || fail "VENTRASK_FAKE_ADJTIMEX names no stand-in"
 unsynchronised_line='System clock not synchronised: codes may be rejected'
 
-# Runs the program once with the environment given as arguments, generates a code, leaves through
-# the menu, and prints the clock's lines of its log.
+# Runs the program once with the environment given as arguments (for a picture named $1, with a
+# code on show), leaves through the menu, and prints the clock's lines of its log.
 run_once() {
   e2e_install_copy
   cat >"$settings" <<JSON
@@ -26,9 +26,8 @@ JSON
   (
     for assignment in "$@"; do export "${assignment?}"; done
     e2e_start
-    xdotool key --window "$window" --clearmodifiers space
-    sleep 0.5
     if [[ -n "${VENTRASK_SCREENSHOT_DIR:-}" && -n "$shot" ]]; then
+      e2e_generate_copy_compare JBSWY3DPEHPK3PXP
       e2e_screenshot "$window" "$VENTRASK_SCREENSHOT_DIR/$shot"
     fi
     e2e_exit_through_menu

@@ -89,6 +89,9 @@ e2e_wait_exit() {
 # Saves the window $1 with its window manager's frame as the PNG file $2.
 e2e_screenshot() {
   local x y w h left right top bottom
+  # For the picture only, not a wait of a test: the next refresh tick (300 ms) writes the status
+  # line, and the window manager draws its frame.
+  sleep 1
   eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/{print "x=" $4}
     /Absolute upper-left Y/{print "y=" $4} /Width:/{print "w=" $2} /Height:/{print "h=" $2}')"
   read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
@@ -107,6 +110,20 @@ e2e_wait_clipboard() {
   for _ in $(seq 50); do
     got=$(e2e_clipboard)
     [[ "$got" == "$1" || ( -n "${2:-}" && "$got" == "$2" ) ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The clipboard's targets (MIME types and X formats), one a line, as another program sees them;
+# waits up to 5 s for an owner.
+e2e_clipboard_targets() {
+  local targets
+  for _ in $(seq 50); do
+    targets=$(xclip -o -selection clipboard -t TARGETS 2>/dev/null) && [[ -n "$targets" ]] && {
+      echo "$targets"
+      return 0
+    }
     sleep 0.1
   done
   return 1

@@ -13,7 +13,22 @@ cat >"$settings" <<JSON
 JSON
 
 e2e_start
+# Copying the empty field puts an empty text there, as plain as ever.
+xdotool key --window "$window" --clearmodifiers Tab Tab space
+targets=$(e2e_clipboard_targets) || fail "copying the empty field left no clipboard"
+[[ -z "$(e2e_clipboard)" ]] || fail "the empty field copied as '$(e2e_clipboard)'"
+if grep -qx 'x-kde-passwordManagerHint' <<<"$targets"; then
+  fail "the empty field is marked as a secret"
+fi
+xdotool key --window "$window" --clearmodifiers shift+Tab shift+Tab
+
 e2e_generate_copy_compare "$secret"
+# The code is marked for clipboard managers, which then keep no history of it.
+targets=$(e2e_clipboard_targets) || fail "no clipboard after the copy"
+grep -qx 'x-kde-passwordManagerHint' <<<"$targets" || fail "no secret mark among: $targets"
+grep -qx 'UTF8_STRING' <<<"$targets" || fail "no text among: $targets"
+hint=$(xclip -o -selection clipboard -t x-kde-passwordManagerHint)
+[[ "$hint" == secret ]] || fail "the mark is '$hint'"
 # VENTRASK_SCREENSHOT=<file>: the window with its frame, as docs/main-window.png shows it.
 if [[ -n "${VENTRASK_SCREENSHOT:-}" ]]; then
   e2e_screenshot "$window" "$VENTRASK_SCREENSHOT"
