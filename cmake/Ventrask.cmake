@@ -3,7 +3,15 @@ include_guard(GLOBAL)
 
 set(VENTRASK_TEST_SUPPORT "${CMAKE_CURRENT_LIST_DIR}/../tests/support")
 
-# ventrask_add_gtest(<target> SOURCES ... [LIBS ...] [ENV mode] [ARGS ...] [THREAD] [TIMEOUT s])
+# How the sanitizer builds' programs run: stop at the first report, with a stack, and leave out
+# the leaks of the libraries underneath (tests/support/lsan.supp) but not ours.
+set(VENTRASK_ASAN_ENVIRONMENT
+    "ASAN_OPTIONS=halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+    "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+    "LSAN_OPTIONS=suppressions=${VENTRASK_TEST_SUPPORT}/lsan.supp:print_suppressions=0")
+
+# ventrask_add_gtest(<target> SOURCES ... [LIBS ...] [ENV mode] [ARGS ...] [THREAD] [NO_ASAN]
+#                   [TIMEOUT s])
 #
 # A GoogleTest program registered as one ctest entry, run through tests/support/isolated.sh so
 # that it gets a throwaway HOME, its own D-Bus session and no display of the developer's.
@@ -12,8 +20,11 @@ set(VENTRASK_TEST_SUPPORT "${CMAKE_CURRENT_LIST_DIR}/../tests/support")
 #   ENV xvfb     as plain, plus a real X server (Xvfb) and a window manager
 # THREAD: the program is also built in the thread variant and the default build runs that build's
 # binary as "<target>.tsan".
+# Every program is also built in the asan variant (AddressSanitizer and UBSan) and run by the
+# default build as "<target>.asan", unless it says NO_ASAN (it replaces the allocator itself). A
+# folder that declares a program for some variants only lets the asan variant in as well.
 function(ventrask_add_gtest target)
-  cmake_parse_arguments(T "THREAD" "ENV;TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
+  cmake_parse_arguments(T "THREAD;NO_ASAN" "ENV;TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
   if(NOT T_ENV)
     set(T_ENV plain)
   endif()
@@ -24,6 +35,9 @@ function(ventrask_add_gtest target)
     return()
   endif()
   if(VENTRASK_VARIANT STREQUAL "thread" AND NOT T_THREAD)
+    return()
+  endif()
+  if(VENTRASK_VARIANT STREQUAL "asan" AND T_NO_ASAN)
     return()
   endif()
 
@@ -52,6 +66,10 @@ function(ventrask_add_gtest target)
     set_property(GLOBAL APPEND PROPERTY VENTRASK_THREAD_TARGETS ${target})
     return()
   endif()
+  if(VENTRASK_VARIANT STREQUAL "asan")
+    set_property(GLOBAL APPEND PROPERTY VENTRASK_ASAN_TARGETS ${target})
+    return()
+  endif()
 
   add_test(NAME ${target}
            COMMAND "${VENTRASK_TEST_SUPPORT}/isolated.sh" --env ${T_ENV} --
@@ -64,6 +82,14 @@ function(ventrask_add_gtest target)
                      "${VENTRASK_THREAD_DIR}/${_rel}/${target}" ${T_ARGS})
     set_tests_properties(${target}.tsan PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "tsan;${T_ENV}"
                          ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1")
+  endif()
+  if(NOT T_NO_ASAN AND VENTRASK_ASAN_DIR)
+    file(RELATIVE_PATH _rel "${CMAKE_BINARY_DIR}" "${CMAKE_CURRENT_BINARY_DIR}")
+    add_test(NAME ${target}.asan
+             COMMAND "${VENTRASK_TEST_SUPPORT}/isolated.sh" --env ${T_ENV} --
+                     "${VENTRASK_ASAN_DIR}/${_rel}/${target}" ${T_ARGS})
+    set_tests_properties(${target}.asan PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "asan;${T_ENV}"
+                         ENVIRONMENT "${VENTRASK_ASAN_ENVIRONMENT}")
   endif()
 endfunction()
 
@@ -93,10 +119,13 @@ endfunction()
 function(ventrask_finish_variant_targets)
   get_property(_thread GLOBAL PROPERTY VENTRASK_THREAD_TARGETS)
   get_property(_fuzz GLOBAL PROPERTY VENTRASK_FUZZ_TARGETS)
+  get_property(_asan GLOBAL PROPERTY VENTRASK_ASAN_TARGETS)
   add_custom_target(variant_programs)
   if(VENTRASK_VARIANT STREQUAL "thread" AND _thread)
     add_dependencies(variant_programs ${_thread})
   elseif(VENTRASK_VARIANT STREQUAL "fuzz" AND _fuzz)
     add_dependencies(variant_programs ${_fuzz})
+  elseif(VENTRASK_VARIANT STREQUAL "asan" AND _asan)
+    add_dependencies(variant_programs ${_asan})
   endif()
 endfunction()

@@ -1,5 +1,6 @@
 // The log core on one thread: where lines go, how long lines are cut, the file's life across
-// SetFile calls and objects, the receiver slot, and that writing allocates nothing.
+// SetFile calls and objects, and the receiver slot. That writing allocates nothing is
+// log_alloc_test's.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
 #include "Log.h"
 #include "TestFiles.h"
 
@@ -262,48 +262,6 @@ TEST_F(LogTest, AReceiverThatThrowsLeavesTheLogUsable) {
   log->callbackLog = {&recorder, &Recorder::OnLog};  // would wait forever on a lock left held
   log->Write("y");
   EXPECT_EQ(recorder.lines, std::vector<std::string>{"y"});
-}
-
-// Copies each line into fixed storage, so that the receiver itself allocates nothing.
-struct FixedRecorder {
-  char last[2048] = {};
-  int calls = 0;
-  void OnLog(const char* text) {
-    std::strncpy(last, text, sizeof last - 1);
-    ++calls;
-  }
-};
-
-TEST_F(LogTest, WritingAllocatesNothing) {
-  // Proves the counter sees allocations made inside the C library, as vsnprintf's would be.
-  allocation_counter::Start();
-  std::FILE* probe = std::fopen("/dev/null", "r");
-  const std::size_t probeCount = allocation_counter::Stop();
-  ASSERT_NE(probe, nullptr);
-  std::fclose(probe);
-  ASSERT_GT(probeCount, 0u) << "the allocation counter is not in effect";
-
-  FixedRecorder fixed;
-  log->callbackLog = {&fixed, &FixedRecorder::OnLog};
-  const std::string path = folder / "alloc.log";
-  const std::string longText(3000, 'z');
-  ASSERT_EQ(log->SetFile(path), 0);
-
-  allocation_counter::Start();
-  // The first line after SetFile too: it is the one that would make stdio allocate its buffer.
-  log->Write("line %d of %s: %5.2f %c %x\n", 1, "many", 3.25, 'q', 255u);
-  for (int i = 0; i < 1000; ++i) log->Write("%d %s %lld\n", i, "text", -1234567890123LL);
-  log->Write("%s", longText.c_str());
-  const std::size_t count = allocation_counter::Stop();
-
-  EXPECT_EQ(count, 0u);
-  EXPECT_EQ(fixed.calls, 1002);
-  EXPECT_EQ(std::strlen(fixed.last), 2046u);
-  log->callbackLog = {};
-  const std::string written = CloseAndRead(path);
-  EXPECT_EQ(written.rfind("line 1 of many:  3.25 q ff\n0 text -1234567890123\n", 0), 0u);
-  EXPECT_EQ(written.find("999 text -1234567890123\n" + longText.substr(0, 2046)),
-            written.size() - 2046 - 24);
 }
 
 }  // namespace
