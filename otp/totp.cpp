@@ -56,6 +56,11 @@ TotpStatus totp_generate(const std::string& password, int64_t now, std::string& 
     return TotpStatus::NotBase32;
   }
   const size_t keyLength = ExactKeyLength(password, static_cast<size_t>(n));
+  if (keyLength == 0) {
+    // One symbol, or padding alone, carries no byte: no key, so no code (as oathtool refuses).
+    Wipe(key, sizeof key);
+    return TotpStatus::NotBase32;
+  }
 
   const uint64_t counter = static_cast<uint64_t>(now) / kStep;
   const uint64_t next = (counter + 1) * kStep;  // wraps modulo 2^64 by design

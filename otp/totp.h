@@ -7,7 +7,7 @@
 enum class TotpStatus {
   Ok,          ///< code and expiry computed
   NoPassword,  ///< the password is empty
-  NotBase32,   ///< the password holds a byte that is not base32
+  NotBase32,   ///< the password holds a byte that is not base32, or gives no key byte ("A", "=")
 };
 
 /// Computes the six-digit TOTP code of `password` (base32 text, used exactly as given: not

@@ -100,6 +100,11 @@ TEST(TotpGenerate, FailuresLeaveOutputsAlone) {
       {"trailing_line_break", kRfcKey + "\n", TotpStatus::NotBase32},
       {"leading_line_break", "\n" + kRfcKey, TotpStatus::NotBase32},
       {"digit_one", "GEZDGNB1", TotpStatus::NotBase32},
+      // Texts that decode but carry no key byte: there is nothing to make a code from.
+      {"one_symbol", "A", TotpStatus::NotBase32},
+      {"one_symbol_padded", "A=======", TotpStatus::NotBase32},
+      {"padding_only", "=", TotpStatus::NotBase32},
+      {"padding_group", "========", TotpStatus::NotBase32},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -108,6 +113,28 @@ TEST(TotpGenerate, FailuresLeaveOutputsAlone) {
     EXPECT_EQ(totp_generate(row.password, 59, code, expiry), row.status);
     EXPECT_EQ(code, "untouched");
     EXPECT_EQ(expiry, 12345);
+  }
+}
+
+TEST(TotpGenerate, ShortestSecretsWithAKeyByte) {
+  // Two symbols carry one byte, padded or not (RFC 4648: "ME======" is "a"); references computed
+  // with Python's hmac over those bytes at T = 59.
+  struct Row {
+    const char* name;
+    const char* password;
+    const char* code;
+  } rows[] = {
+      {"one_byte", "ME", "892299"},
+      {"one_byte_padded", "ME======", "892299"},
+      {"two_bytes", "MFRA", "505350"},
+      {"three_bytes_padded", "MFRGG===", "151739"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string code;
+    int64_t expiry = 0;
+    ASSERT_EQ(totp_generate(row.password, 59, code, expiry), TotpStatus::Ok);
+    EXPECT_EQ(code, row.code);
   }
 }
 
