@@ -7,7 +7,6 @@
 #include <QSessionManager>
 #include <QShowEvent>
 #include <QTimer>
-#include <functional>
 #include <memory>
 
 #include "Clipboard.h"
@@ -21,7 +20,6 @@
 #include "MessageBox.h"
 #include "Paths.h"
 #include "Settings.h"
-#include "totp.h"
 #include "ui_FormMain.h"
 
 TfrmMain* frmMain = nullptr;
@@ -77,8 +75,6 @@ TfrmMain::TfrmMain(QWidget* owner)
   setTabOrder(ui->btnCopyToClipboard, ui->chbRefreshAutomatically);
   ui->btnGenerate->setFocus();
 
-  otpExpiry = 0;
-
   tmrRefreshOtp = new QTimer(this);
   tmrRefreshOtp->setObjectName("tmrRefreshOtp");
   tmrRefreshOtp->setInterval(kRefreshIntervalMs);
@@ -90,9 +86,7 @@ TfrmMain::TfrmMain(QWidget* owner)
   connect(ui->btnCopyToClipboard, &QPushButton::clicked, this,
           [this] { btnCopyToClipboardClick(ui->btnCopyToClipboard); });
   connect(ui->chbRefreshAutomatically, &QCheckBox::toggled, this, [this](bool checked) {
-    if (checked) {
-      autoRefreshSuspended_ = false;
-    }
+    if (checked) refresh_.AutomaticTicked();
   });
   connect(ui->FileExit, &QAction::triggered, this, &QWidget::close);
   connect(ui->actShowLog, &QAction::triggered, this, [this] { actShowLogExecute(ui->actShowLog); });
@@ -155,39 +149,8 @@ void TfrmMain::FormCloseQuery(QObject*, bool& CanClose) {
 
 void TfrmMain::FormDestroy(QObject*) { CSingleton<CLog>::Destroy(); }
 
-void TfrmMain::btnGenerateClick(QObject* Sender) {
-  const bool automatic = Sender == nullptr;
-  const std::string& password = appSettings.Totp.Password;
-  if (automatic && autoRefreshSuspended_) {
-    if (std::hash<std::string>{}(password) == suspendedFor_) return;
-    autoRefreshSuspended_ = false;
-  }
-
-  ui->edOtp->clear();
-  std::string code;
-  int64_t expiry = 0;
-  switch (totp_generate(password, Now(), code, expiry)) {
-    case TotpStatus::Ok:
-      otpExpiry = expiry;
-      ui->edOtp->setText(QString::fromStdString(code));
-      break;
-    case TotpStatus::NoPassword:
-      SetStatusText("No password set - open settings!");
-      break;
-    case TotpStatus::NotBase32:
-      if (automatic) {
-        autoRefreshSuspended_ = true;
-        suspendedFor_ = std::hash<std::string>{}(password);
-      }
-      // Ticks keep arriving under the modal box; one box at a time.
-      if (!warningOpen_) {
-        warningOpen_ = true;
-        ShowMessageBox(this, windowTitle(), "Failed to decode password as base32.",
-                       MessageIcon::Warning);
-        warningOpen_ = false;
-      }
-      break;
-  }
+void TfrmMain::btnGenerateClick(QObject*) {
+  ShowOutcome(refresh_.Generate(appSettings.Totp.Password, Now()));
 }
 
 void TfrmMain::btnCopyToClipboardClick(QObject*) {
@@ -202,16 +165,24 @@ void TfrmMain::btnCopyToClipboardClick(QObject*) {
 
 void TfrmMain::tmrRefreshOtpTimer(QObject*) {
   clockWarning_->Tick();
-  const int64_t now = Now();
-  if (otpExpiry != 0) {
-    const int64_t d = otpExpiry - now;
-    if (d >= 0) {
-      SetStatusText(QString("OTP valid for %1 second(s)").arg(d));
-    } else {
-      SetStatusText(QString("OTP outdated %1 second(s) ago").arg(-d));
-    }
+  ShowOutcome(
+      refresh_.Tick(appSettings.Totp.Password, Now(), ui->chbRefreshAutomatically->isChecked()));
+}
+
+void TfrmMain::ShowPanel() {
+  const QString code = QString::fromStdString(refresh_.Code());
+  if (ui->edOtp->text() != code) ui->edOtp->setText(code);
+  SetStatusText(QString::fromStdString(refresh_.Status()));
+}
+
+void TfrmMain::ShowOutcome(COtpRefresh::Outcome outcome) {
+  ShowPanel();
+  if (outcome == COtpRefresh::Outcome::Warn) {
+    // Ticks go on under the modal box; the panel asks for no second box until this one closes.
+    ShowMessageBox(this, windowTitle(), "Failed to decode password as base32.",
+                   MessageIcon::Warning);
+    refresh_.WarningClosed();
   }
-  if (ui->chbRefreshAutomatically->isChecked() && now >= otpExpiry) btnGenerateClick(nullptr);
 }
 
 void TfrmMain::actShowLogExecute(QObject*) {
@@ -223,6 +194,9 @@ void TfrmMain::actShowLogExecute(QObject*) {
 void TfrmMain::actShowSettingsExecute(QObject*) {
   frmSettings->settings = &appSettings;
   frmSettings->exec();
+  // A code made from a secret that Apply has replaced must not stay on show.
+  refresh_.SecretApplied(appSettings.Totp.Password);
+  ShowPanel();
   ApplyStayOnTop(appSettings.frmMain.AlwaysOnTop);
   PointLogAtFile(appSettings.Logging.LogToFile);
   frmLog->uiCapacity = appSettings.Logging.MaxUiLogLines;

@@ -4,10 +4,11 @@
 
 #include <QIcon>
 #include <QMainWindow>
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "refresh.h"
 
 class ClockWarning;
 class QLabel;
@@ -29,7 +30,8 @@ class TfrmMain : public QMainWindow {
   void FormCloseQuery(QObject* Sender, bool& CanClose);
   void FormDestroy(QObject* Sender);
 
-  // One-time password panel. The refresh timer calls btnGenerateClick with no sender.
+  // One-time password panel: each handler hands its event to the refresh rule and shows the
+  // outcome.
   void btnGenerateClick(QObject* Sender);
   void btnCopyToClipboardClick(QObject* Sender);
   void tmrRefreshOtpTimer(QObject* Sender);
@@ -57,17 +59,13 @@ class TfrmMain : public QMainWindow {
   std::unique_ptr<ClockWarning> clockWarning_;
   QTimer* tmrRefreshOtp = nullptr;
 
-  /// Expiry of the code on show, seconds since the epoch; 0 until a code has been generated.
-  int64_t otpExpiry;
+  // The panel's code, status line and refresh rule; the handlers show what it holds.
+  void ShowPanel();
+  void ShowOutcome(COtpRefresh::Outcome outcome);
+  COtpRefresh refresh_;
 
   bool shownBefore_ = false;
   bool reapplyingFlags_ = false;  // a re-show to change the stay-on-top flag is not a showing
-
-  // A secret that is not base32 stops the automatic refresh until the secret changes or the
-  // box is ticked again, and never stacks warning boxes.
-  bool warningOpen_ = false;
-  bool autoRefreshSuspended_ = false;
-  size_t suspendedFor_ = 0;  // hash of the failing secret: no second copy of it is kept
 };
 
 extern TfrmMain* frmMain;

@@ -92,6 +92,43 @@ TEST_F(OtpPanel, AutomaticRefreshGeneratesAtTheFirstTickOfEachStep) {
   EXPECT_EQ(frmMain->StatusText(), "OTP valid for 30 second(s)");
 }
 
+// A code is current only within its own step: a clock set back (an NTP correction, a resumed
+// virtual machine) never leaves a later step's code on show as valid, and a clock that jumps
+// forward shows the code as outdated.
+TEST_F(OtpPanel, ClockMovingBackAndForth) {
+  const int64_t made = kSecond59 - 10;  // the code expires at kSecond59 + 1
+  now = made;
+  appSettings.Totp.Password = kSecret;
+  Start();
+  auto* automatic = Child<QCheckBox>("chbRefreshAutomatically");
+  Press("btnGenerate");
+  Tick();
+  ASSERT_EQ(frmMain->StatusText().toStdString(), "OTP valid for 11 second(s)");
+
+  now = made - 300;  // by hand: the code is dropped, as at start
+  Tick();
+  EXPECT_TRUE(Code().isEmpty());
+  EXPECT_TRUE(frmMain->StatusText().isEmpty());
+  Tick();
+  EXPECT_TRUE(frmMain->StatusText().isEmpty());
+
+  Press("btnGenerate");
+  EXPECT_EQ(Code().toStdString(), CodeAt(kSecret, now));
+  now += 300;  // forward: the code stays, counted as outdated
+  Tick();
+  EXPECT_EQ(Code().toStdString(), CodeAt(kSecret, made - 300));
+  EXPECT_EQ(frmMain->StatusText().toStdString(), "OTP outdated 289 second(s) ago");
+
+  automatic->setChecked(true);
+  Tick();  // the outdated code is replaced
+  EXPECT_EQ(Code().toStdString(), CodeAt(kSecret, now));
+  now -= 300;  // back again, under automatic refresh: the current code at once
+  Tick();
+  EXPECT_EQ(Code().toStdString(), CodeAt(kSecret, now));
+  Tick();
+  EXPECT_EQ(frmMain->StatusText().toStdString(), "OTP valid for 11 second(s)");
+}
+
 TEST_F(OtpPanel, TwoPressesInOneStepGiveTheSameCodeAndExpiry) {
   now = kSecond59 - 20;
   appSettings.Totp.Password = kSecret;

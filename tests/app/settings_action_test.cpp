@@ -3,11 +3,13 @@
 #include <QMenu>
 #include <QTest>
 
+#include "Clipboard.h"
 #include "FormSettings.h"
 #include "LogUnit.h"
 #include "MainWindowFixture.h"
 #include "ModalDialog.h"
 #include "SettingsChecks.h"
+#include "totp.h"
 
 namespace {
 
@@ -106,6 +108,61 @@ TEST_F(SettingsAction, SecretLeavesTheFileUnlessStoringIsTicked) {
     EXPECT_EQ(file.find("\"Password\"") != std::string::npos, row.store) << file;
     Application->DestroyForms();
     appSettings = Settings();
+  }
+}
+
+// The code on show belongs to the secret it was made from: Apply with another secret drops it
+// (field and status line empty, as at start), so neither the field nor Copy gives a code of the
+// secret the user has just replaced.
+TEST_F(SettingsAction, ApplyingAnotherSecretDropsTheCodeOnShow) {
+  const std::string secret = "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ";
+  const std::string other = "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP";
+  struct Row {
+    const char* name;
+    std::string typed;  // what the user types over the secret; empty: the edit is left alone
+    bool automatic;
+    std::string codeAfterTick;  // the secret whose code is on show at the next tick, or none
+  } rows[] = {
+      {"secret unchanged", "", false, secret},
+      {"same secret typed again", secret, false, secret},
+      {"another secret", other, false, ""},
+      {"another secret, automatic refresh", other, true, other},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    now = 1797933529;
+    appSettings.Totp.Password = secret;
+    Start();
+    Press("btnGenerate");
+    Tick();
+    ASSERT_EQ(frmMain->StatusText().toStdString(), "OTP valid for 11 second(s)");
+    Child<QCheckBox>("chbRefreshAutomatically")->setChecked(row.automatic);
+    OpenSettings([&] {
+      if (!row.typed.empty()) {
+        auto* edit = DialogChild<QLineEdit>("edTotpPassword");
+        edit->clear();
+        QTest::keyClicks(edit, QString::fromStdString(row.typed));
+      }
+      DialogChild<QPushButton>("btnApply")->click();
+    });
+    const bool dropped = row.typed != "" && row.typed != secret;
+    EXPECT_EQ(Code().isEmpty(), dropped);
+    EXPECT_EQ(frmMain->StatusText().isEmpty(), dropped);
+    Press("btnCopyToClipboard");
+    EXPECT_EQ(ClipboardText(), Code().toStdString());
+
+    ++now;
+    Tick();
+    if (row.codeAfterTick.empty()) {
+      EXPECT_TRUE(Code().isEmpty());
+      EXPECT_TRUE(frmMain->StatusText().isEmpty());
+    } else {
+      std::string code;
+      int64_t expiry = 0;
+      totp_generate(row.codeAfterTick, now, code, expiry);
+      EXPECT_EQ(Code().toStdString(), code);
+    }
+    Application->DestroyForms();
   }
 }
 

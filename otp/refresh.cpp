@@ -1,0 +1,76 @@
+#include "refresh.h"
+
+#include <functional>
+
+#include "totp.h"
+
+namespace {
+
+size_t Hash(const std::string& secret) { return std::hash<std::string>{}(secret); }
+
+}  // namespace
+
+COtpRefresh::Outcome COtpRefresh::Generate(const std::string& password, int64_t now) {
+  return Attempt(password, now, false);
+}
+
+COtpRefresh::Outcome COtpRefresh::Tick(const std::string& password, int64_t now, bool automatic) {
+  if (otpExpiry_ != 0) {
+    if (now < otpExpiry_ - kStep) {
+      // The clock went back before the code's step (an NTP correction, a resumed virtual
+      // machine): the code belongs to a later time and must not be counted as valid.
+      Drop();
+    } else if (otpExpiry_ - now >= 0) {
+      status_ = "OTP valid for " + std::to_string(otpExpiry_ - now) + " second(s)";
+    } else {
+      status_ = "OTP outdated " + std::to_string(now - otpExpiry_) + " second(s) ago";
+    }
+  }
+  if (automatic && now >= otpExpiry_) return Attempt(password, now, true);
+  return Outcome::Shown;
+}
+
+void COtpRefresh::WarningClosed() { warningOpen_ = false; }
+
+void COtpRefresh::AutomaticTicked() { paused_ = false; }
+
+void COtpRefresh::SecretApplied(const std::string& password) {
+  if (otpExpiry_ != 0 && Hash(password) != codeSecret_) Drop();
+}
+
+COtpRefresh::Outcome COtpRefresh::Attempt(const std::string& password, int64_t now,
+                                          bool automatic) {
+  if (automatic && paused_) {
+    if (Hash(password) == pausedFor_) return Outcome::Shown;
+    paused_ = false;
+  }
+
+  code_.clear();
+  std::string code;
+  int64_t expiry = 0;
+  switch (totp_generate(password, now, code, expiry)) {
+    case TotpStatus::Ok:
+      otpExpiry_ = expiry;
+      codeSecret_ = Hash(password);
+      code_ = code;
+      return Outcome::Shown;
+    case TotpStatus::NoPassword:
+      status_ = "No password set - open settings!";
+      return Outcome::Shown;
+    case TotpStatus::NotBase32:
+      if (automatic) {
+        paused_ = true;
+        pausedFor_ = Hash(password);
+      }
+      if (warningOpen_) return Outcome::Shown;
+      warningOpen_ = true;
+      return Outcome::Warn;
+  }
+  return Outcome::Shown;
+}
+
+void COtpRefresh::Drop() {
+  code_.clear();
+  status_.clear();
+  otpExpiry_ = 0;
+}
