@@ -2,8 +2,10 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "Forms.h"
+#include "Hardening.h"
 
 int main(int argc, char** argv) {
+  KeepMemoryPrivate();  // before anything can hold the secret
   if (const std::optional<int> done = HandleCommandLine(argc, argv)) return *done;
   const bool choseX11 = PreferX11();
   TApplication app(argc, argv);

@@ -6,6 +6,7 @@
 
 #include "DialogPlacement.h"
 #include "MessageBox.h"
+#include "Protect.h"
 #include "SecretInput.h"
 #include "Strings.h"
 #include "ui_FormSettings.h"
@@ -76,6 +77,8 @@ void TfrmSettings::btnApplyClick() {
   }
   tmpSettings.Logging.LogToFile = ui->chbLogToFile->isChecked();
   tmpSettings.Totp.StorePasswordInFile = ui->chbTotpStorePasswordInFile->isChecked();
+  // Wiped before it is replaced: assigning would free the old buffer with the secret still in it.
+  WipeSecret(tmpSettings.Totp.Password);
   tmpSettings.Totp.Password = secret.secret;
   *settings = tmpSettings;
   close();
@@ -125,6 +128,9 @@ void TfrmSettings::hideEvent(QHideEvent* event) {
     // The secret has been taken (or dropped) by now; a hidden widget should not keep it until
     // the next showing. setText, unlike clear(), also empties the undo history.
     ui->edTotpPassword->setText(QString());
+    // Applied or not, the working copy's secret is done with: the record under edit keeps the
+    // one copy the program needs.
+    WipeSecret(tmpSettings.Totp.Password);
   }
   QDialog::hideEvent(event);
 }

@@ -21,7 +21,8 @@ class TfrmSettings : public QDialog {
 
   /// The record under edit; the caller sets it before every showing. Not owned.
   Settings* settings;
-  /// The working copy, refilled from `*settings` at every showing.
+  /// The working copy, refilled from `*settings` at every showing; its secret is wiped when the
+  /// dialog hides.
   Settings tmpSettings;
 
   /// Fills the working copy and the controls from `*settings`. Runs at every showing.

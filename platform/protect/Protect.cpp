@@ -256,6 +256,8 @@ bool UnlockKeyFor(const std::string& stored, KeyringUnlockDone done, std::string
 }
 
 void WipeSecret(std::string& text) {
+  // The whole buffer: bytes past the end may still hold a longer text that was there before.
+  text.resize(text.capacity());
   sodium_memzero(text.data(), text.size());
   text.clear();
 }

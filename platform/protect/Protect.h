@@ -79,8 +79,8 @@ bool IsProtected(const std::string& stored);
 /// nothing outside this process. All zeros when libsodium cannot be used.
 std::array<unsigned char, 32> FingerprintOf(const std::string& secret);
 
-/// Overwrites the bytes of `text` with zeros, then empties it; for copies of a secret that are
-/// no longer needed.
+/// Overwrites the whole buffer of `text` (its capacity, not only its length) with zeros, then
+/// empties it; for copies of a secret that are no longer needed.
 void WipeSecret(std::string& text);
 
 /// Which key stores Protect() and Unprotect() may use.

@@ -18,8 +18,12 @@ e2e_install_copy() {
 }
 
 # Starts the copy and waits until its main window has the keyboard. Sets app_pid and window.
+# A command that e2e_start runs the program with (such as setpriv and its options); none by default.
+e2e_launcher=()
+
+# Starts the copy and waits for its main window.
 e2e_start() {
-  "$app_dir/ventrask" >"$app_dir/stdout" 2>&1 &
+  "${e2e_launcher[@]}" "$app_dir/ventrask" >"$app_dir/stdout" 2>&1 &
   app_pid=$!
   window=$(e2e_find_window '^Ventrask$') || fail "no main window"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"

@@ -390,6 +390,32 @@ TEST_F(SettingsDialog, SecretLeavesTheEditWhenHidden) {
   EXPECT_EQ(record.Totp.Password, "TYPEDSECRET");
 }
 
+// The working copy of the record goes on living with the dialog; its secret must not.
+TEST_F(SettingsDialog, WorkingCopyOfTheSecretIsWipedWhenHidden) {
+  record.Totp.Password = "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ";  // long enough to live on the heap
+  struct Row {
+    const char* button;
+    bool keepsTheBuffer;  // Cancel leaves the copy's buffer in place, so its bytes can be seen
+  };
+  for (const Row& row : {Row{"btnApply", false}, Row{"btnCancel", true}}) {
+    SCOPED_TRACE(row.button);
+    const char* bytes = nullptr;
+    size_t size = 0;
+    RunDialog([&] {
+      EXPECT_EQ(dialog.tmpSettings.Totp.Password, record.Totp.Password);
+      bytes = dialog.tmpSettings.Totp.Password.data();
+      size = dialog.tmpSettings.Totp.Password.size();
+      QTest::mouseClick(Control<QPushButton>(row.button), Qt::LeftButton);
+    });
+    EXPECT_EQ(dialog.tmpSettings.Totp.Password, "");
+    if (row.keepsTheBuffer) {
+      ASSERT_EQ(dialog.tmpSettings.Totp.Password.data(), bytes);
+      EXPECT_EQ(std::string(bytes, size), std::string(size, '\0'));
+    }
+  }
+  EXPECT_EQ(record.Totp.Password, "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ");
+}
+
 TEST_F(SettingsDialog, TabOrder) {
   const std::vector<std::string> expected = {
       "pages",          "edTotpPassword",   "chbTotpStorePasswordInFile",
