@@ -11,7 +11,7 @@ set(VENTRASK_ASAN_ENVIRONMENT
     "LSAN_OPTIONS=suppressions=${VENTRASK_TEST_SUPPORT}/lsan.supp:print_suppressions=0")
 
 # ventrask_add_gtest(<target> SOURCES ... [LIBS ...] [ENV mode] [ARGS ...] [THREAD] [NO_ASAN]
-#                   [TIMEOUT s])
+#                    [QT_MAIN] [TIMEOUT s])
 #
 # A GoogleTest program registered as one ctest entry, run through tests/support/isolated.sh so
 # that it gets a throwaway HOME, its own D-Bus session and no display of the developer's.
@@ -23,8 +23,10 @@ set(VENTRASK_ASAN_ENVIRONMENT
 # Every program is also built in the asan variant (AddressSanitizer and UBSan) and run by the
 # default build as "<target>.asan", unless it says NO_ASAN (it replaces the allocator itself). A
 # folder that declares a program for some variants only lets the asan variant in as well.
+# QT_MAIN: a widget test; its main() creates the program's application object
+# (tests/support/qt_main.cpp) instead of GoogleTest's plain one.
 function(ventrask_add_gtest target)
-  cmake_parse_arguments(T "THREAD;NO_ASAN" "ENV;TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
+  cmake_parse_arguments(T "THREAD;NO_ASAN;QT_MAIN" "ENV;TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
   if(NOT T_ENV)
     set(T_ENV plain)
   endif()
@@ -45,20 +47,17 @@ function(ventrask_add_gtest target)
   add_executable(${target} ${T_SOURCES})
   target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   target_include_directories(${target} PRIVATE "${VENTRASK_TEST_SUPPORT}")
-  if(NOT TARGET ventrask_gtest_main_lib)
-    add_library(ventrask_gtest_main_lib STATIC "${VENTRASK_TEST_SUPPORT}/gtest_main.cpp")
-    target_link_libraries(ventrask_gtest_main_lib PUBLIC GTest::gtest)
-  endif()
-  # A test with its own main() (widget tests create a QApplication) lists ventrask_gtest_main_lib
-  # out: GoogleTest's main only when the sources define none.
-  get_target_property(_srcs ${target} SOURCES)
-  set(_own_main FALSE)
-  foreach(s IN LISTS _srcs)
-    if(s MATCHES "main\\.cpp$")
-      set(_own_main TRUE)
+  if(T_QT_MAIN)
+    if(NOT TARGET ventrask_qt_main_lib)
+      add_library(ventrask_qt_main_lib STATIC "${VENTRASK_TEST_SUPPORT}/qt_main.cpp")
+      target_link_libraries(ventrask_qt_main_lib PUBLIC GTest::gtest PRIVATE ventrask_desktop)
     endif()
-  endforeach()
-  if(NOT _own_main)
+    target_link_libraries(${target} PRIVATE ventrask_qt_main_lib)
+  else()
+    if(NOT TARGET ventrask_gtest_main_lib)
+      add_library(ventrask_gtest_main_lib STATIC "${VENTRASK_TEST_SUPPORT}/gtest_main.cpp")
+      target_link_libraries(ventrask_gtest_main_lib PUBLIC GTest::gtest)
+    endif()
     target_link_libraries(${target} PRIVATE ventrask_gtest_main_lib)
   endif()
 
