@@ -8,35 +8,27 @@ namespace {
 constexpr char kAlphabet[32 + 1] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
 constexpr uint8_t kInvalid = 0xFF;
 
-// Built on first use rather than at compile time so that case folding and the alphabet search
-// are written once, in the same terms as the alphabet itself.
-const std::array<uint8_t, 256>& SymbolTable() {
-  static std::array<uint8_t, 256> table;
-  static bool built = false;
-  if (!built) {
-    for (int byte = 0; byte < 256; ++byte) {
-      int c = byte;
-      if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
-      uint8_t value = kInvalid;
-      for (uint8_t i = 0; i < 32; ++i) {
-        if (kAlphabet[i] == c) {
-          value = i;
-          break;
-        }
-      }
-      table[static_cast<size_t>(byte)] = value;
-    }
-    built = true;
+// Symbol value of every byte: the alphabet's index, for lower-case letters that of their
+// capital; kInvalid for anything else. Computed at compile time from the alphabet itself.
+constexpr std::array<uint8_t, 256> MakeSymbolTable() {
+  std::array<uint8_t, 256> table{};
+  for (uint8_t& value : table) value = kInvalid;
+  for (uint8_t i = 0; i < 32; ++i) {
+    const auto symbol = static_cast<unsigned char>(kAlphabet[i]);
+    table[symbol] = i;
+    if (symbol >= 'A' && symbol <= 'Z') table[symbol - 'A' + 'a'] = i;
   }
   return table;
 }
+
+constexpr std::array<uint8_t, 256> kSymbolTable = MakeSymbolTable();
 
 }  // namespace
 
 int32_t base32_decode(uint8_t* out, int32_t capacity, const char* text, uint32_t length) {
   if (length == 0) return 0;
   if (capacity < 0) capacity = 0;  // a negative capacity is a caller's fault; write nothing
-  const auto& table = SymbolTable();
+  const auto& table = kSymbolTable;
 
   uint8_t group[8] = {};
   int filled = 0;

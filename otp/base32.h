@@ -16,6 +16,5 @@
 ///
 /// Returns the number of bytes written (0 to capacity), or -1 when a byte that is neither a
 /// symbol nor "=" is met before the output is full; bytes of groups closed before it may already
-/// stand in `out`. Allocates nothing. The symbol table is built on the first call without
-/// synchronisation: call it from one thread first.
+/// stand in `out`. Allocates nothing; any thread.
 int32_t base32_decode(uint8_t* out, int32_t capacity, const char* text, uint32_t length);
