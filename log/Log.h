@@ -3,19 +3,19 @@
 //
 // Binding and unbinding a receiver (the log window does this):
 //
-//   CSingleton<CLog>::Instance()->callbackLog = {frmLog, &TfrmLog::OnLog};  // bind
+//   CSingleton<CLog>::Instance()->callbackLog.Bind<&TfrmLog::OnLog>(frmLog);  // bind
 //   CSingleton<CLog>::Instance()->callbackLog.Unbind(this);  // in ~TfrmLog: unbind if still ours
 //   CSingleton<CLog>::Instance()->callbackLog = {};          // unbind whatever is bound
 //
-// Assigning or unbinding takes the log lock, so once it returns no CLog::Write on any thread is
-// still inside the old receiver and none will call it again: a window may be destroyed right
-// after unbinding itself. Consequently, never assign callbackLog from inside a receiver, nor while
-// holding a lock that a receiver takes (TfrmLog::mutex): either would deadlock.
+// Binding, assigning or unbinding takes the log lock, so once it returns no CLog::Write on any
+// thread is still inside the old receiver and none will call it again: a window may be destroyed
+// right after unbinding itself. Consequently, never assign callbackLog from inside a receiver, nor
+// while holding a lock that a receiver takes (TfrmLog::mutex): either would deadlock.
 #pragma once
 
-#include <cstring>
 #include <mutex>
 #include <string>
+#include <type_traits>
 
 template <class M>
 class ScopedLock;
@@ -50,24 +50,31 @@ class ScopedLock {
   std::mutex* section_;
 };
 
-/// An object paired with one of its member functions `void T::fn(Args...)`: a receiver that the
-/// receiver's owner builds as `{object, &T::fn}`. Holds no allocation (two words and a thunk) and
-/// is cheap to copy; default-constructed, or built with a null object or function, it is empty.
+/// An object paired with one of its member functions `void T::fn(Args...)`, built with
+/// Closure<Args...>::Bind<&T::fn>(object). The member function is a template argument of the thunk
+/// that calls it, so the closure holds only the object and that thunk: two words, no allocation,
+/// cheap to copy. Default-constructed, or bound to a null object, it is empty.
 template <class... Args>
 class Closure {
  public:
   /// The empty closure.
   constexpr Closure() noexcept = default;
 
-  /// Binds `method` of `object`; `object` must outlive every call. Empty if either is null.
-  template <class T>
-  Closure(T* object, void (T::*method)(Args...)) noexcept {
-    static_assert(sizeof method == sizeof method_, "member function pointers are two words here");
-    if (object != nullptr && method != nullptr) {
-      object_ = object;
-      std::memcpy(method_, &method, sizeof method);
-      invoke_ = &Invoke<T>;
+  /// The closure that calls `(object->*Method)(args...)`; `object` must outlive every call.
+  /// Empty if `object` is null.
+  template <auto Method, class T>
+  static Closure Bind(T* object) noexcept {
+    static_assert(std::is_member_function_pointer_v<decltype(Method)>,
+                  "Method is a pointer to a member function");
+    static_assert(std::is_invocable_r_v<void, decltype(Method), T*, Args...>,
+                  "Method is a member of T (or of a base of T) taking Args...");
+    static_assert(Method != nullptr, "Method is a member function, not a null pointer");
+    Closure closure;
+    if (object != nullptr) {
+      closure.object_ = object;
+      closure.invoke_ = &Invoke<Method, T>;
     }
+    return closure;
   }
 
   /// True when something is bound.
@@ -79,24 +86,17 @@ class Closure {
   }
 
   /// Calls the bound member function. Must not be called on an empty closure.
-  void operator()(Args... args) const { invoke_(*this, args...); }
+  void operator()(Args... args) const { invoke_(object_, args...); }
 
  private:
-  struct AnyClass;
-  using AnyMethod = void (AnyClass::*)();
-
-  // The member function pointer travels as bytes: copying a trivially copyable value out and back
-  // into its own type is exact, whatever the class's inheritance.
-  template <class T>
-  static void Invoke(const Closure& self, Args... args) {
-    void (T::*method)(Args...);
-    std::memcpy(&method, self.method_, sizeof method);
-    (static_cast<T*>(self.object_)->*method)(args...);
+  // `object` is the T* given to Bind, stored as void*: the cast back is exact.
+  template <auto Method, class T>
+  static void Invoke(void* object, Args... args) {
+    (static_cast<T*>(object)->*Method)(args...);
   }
 
   void* object_ = nullptr;
-  alignas(AnyMethod) unsigned char method_[sizeof(AnyMethod)] = {};
-  void (*invoke_)(const Closure&, Args...) = nullptr;
+  void (*invoke_)(void*, Args...) = nullptr;
 };
 
 /// The receiver of log lines: called with each formatted line, NUL-terminated.
@@ -121,6 +121,13 @@ class LogReceiverSlot {
   /// another thread to finish first; must not be called from a receiver or while holding a lock
   /// that a receiver takes.
   LogReceiverSlot& operator=(const LogClosure& receiver);
+
+  /// Makes `Method` of `object` the receiver (empty for a null object), as
+  /// `*this = LogClosure::Bind<Method>(object)`: the same waiting as assignment.
+  template <auto Method, class T>
+  void Bind(T* object) {
+    *this = LogClosure::Bind<Method>(object);
+  }
 
   /// Empties the receiver if it is bound to `owner`, with the same waiting as assignment; leaves a
   /// receiver bound to anything else alone. For the owner's destructor.
@@ -150,6 +157,10 @@ class CSingleton {
     if (instance_ == nullptr) instance_ = new T;
     return instance_;
   }
+
+  /// The instance if there is one, otherwise null; never creates one. For code that runs late
+  /// (destructors at the end of the program) and must not bring a destroyed instance back.
+  static T* Existing() noexcept { return instance_; }
 
   /// Deletes the instance, if there is one, and forgets it; the next Instance creates a new one.
   static void Destroy() {

@@ -78,10 +78,11 @@ TfrmLog::TfrmLog(QWidget* owner) : QWidget(owner, Qt::Window), ui(new Ui::frmLog
 
 TfrmLog::~TfrmLog() {
   // Waits for a line being delivered on another thread; none reaches this window afterwards.
-  CSingleton<CLog>::Instance()->callbackLog.Unbind(this);
+  // Without a log object there is nothing to unbind, and none is created for it.
+  if (CLog* log = CSingleton<CLog>::Existing()) log->callbackLog.Unbind(this);
 }
 
-void TfrmLog::BindToLog() { CSingleton<CLog>::Instance()->callbackLog = {this, &TfrmLog::OnLog}; }
+void TfrmLog::BindToLog() { CSingleton<CLog>::Instance()->callbackLog.Bind<&TfrmLog::OnLog>(this); }
 
 void TfrmLog::OnLog(const char* text) {
   ScopedLock<Mutex> lock(mutex);

@@ -50,8 +50,9 @@ class TfrmLog : public QWidget {
   /// Caller holds `mutex`.
   void AddEntry(const QColor& color, const std::string& text);
 
-  /// Makes this window the log's receiver: CSingleton<CLog>::Instance()->callbackLog = {this,
-  /// &TfrmLog::OnLog}. User-interface thread, not while holding `mutex`.
+  /// Makes this window the log's receiver:
+  /// CSingleton<CLog>::Instance()->callbackLog.Bind<&TfrmLog::OnLog>(this). User-interface
+  /// thread, not while holding `mutex`.
   void BindToLog();
 
   /// Moves the queued lines into the view and trims it to uiCapacity lines; runs every 500 ms.

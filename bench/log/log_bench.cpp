@@ -51,7 +51,7 @@ void BM_CLogWrite(benchmark::State& state) {
   if (state.thread_index() == 0) {
     std::remove(path.c_str());
     log->SetFile(path);
-    log->callbackLog = {&receiver, &QueueReceiver::OnLog};
+    log->callbackLog.Bind<&QueueReceiver::OnLog>(&receiver);
   }
   const int thread = state.thread_index();
   long long n = 0;

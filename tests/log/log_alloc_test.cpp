@@ -48,7 +48,7 @@ TEST_F(LogAllocationTest, WritingAllocatesNothing) {
   ASSERT_GT(probeCount, 0u) << "the allocation counter is not in effect";
 
   FixedRecorder fixed;
-  log->callbackLog = {&fixed, &FixedRecorder::OnLog};
+  log->callbackLog.Bind<&FixedRecorder::OnLog>(&fixed);
   const std::string path = folder / "alloc.log";
   const std::string longText(3000, 'z');
   ASSERT_EQ(log->SetFile(path), 0);

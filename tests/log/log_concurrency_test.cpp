@@ -40,7 +40,7 @@ class LogConcurrencyTest : public testing::Test {
     CSingleton<CLog>::Destroy();
     log = CSingleton<CLog>::Instance();  // created before any writer starts
     receiver.text.reserve(std::size_t{kThreads} * kLines * 8);
-    log->callbackLog = {&receiver, &CountingReceiver::OnLog};
+    log->callbackLog.Bind<&CountingReceiver::OnLog>(&receiver);
   }
   void TearDown() override {
     log->callbackLog = {};
@@ -153,7 +153,7 @@ TEST_F(LogConcurrencyTest, AReceiverUnbindsAndIsDestroyedWhileOthersWrite) {
     Calls calls;
     {
       auto window = std::make_unique<Window>(calls);
-      log->callbackLog = {window.get(), &Window::OnLog};
+      log->callbackLog.Bind<&Window::OnLog>(window.get());
       while (calls.count.load() < 20) std::this_thread::yield();
     }
     const long atDestruction = calls.count.load();

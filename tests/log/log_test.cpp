@@ -26,7 +26,7 @@ class LogTest : public testing::Test {
     CSingleton<CLog>::Destroy();
     log = CSingleton<CLog>::Instance();
     log->SetFile("");  // the file belongs to the class: close whatever an earlier test left open
-    log->callbackLog = {&recorder, &Recorder::OnLog};
+    log->callbackLog.Bind<&Recorder::OnLog>(&recorder);
   }
   void TearDown() override {
     log->callbackLog = {};
@@ -47,7 +47,7 @@ class LogTest : public testing::Test {
 // Exits with 0 when a line written by a program that never called SetFile reaches the receiver.
 [[noreturn]] void WriteBeforeAnySetFileAndExit() {
   Recorder fresh;
-  CSingleton<CLog>::Instance()->callbackLog = {&fresh, &Recorder::OnLog};
+  CSingleton<CLog>::Instance()->callbackLog.Bind<&Recorder::OnLog>(&fresh);
   CSingleton<CLog>::Instance()->Write("first %d\n", 1);
   std::_Exit(fresh.lines == std::vector<std::string>{"first 1\n"} ? 0 : 1);
 }
@@ -200,12 +200,12 @@ TEST_F(LogTest, TheReceiverSlotBindsAndUnbindsItsOwnerOnly) {
   EXPECT_FALSE(log->callbackLog);
   log->Write("2");
 
-  log->callbackLog = {&other, &Recorder::OnLog};
+  log->callbackLog.Bind<&Recorder::OnLog>(&other);
   log->Write("3");
   log->callbackLog = {};
   log->Write("4");
   Recorder* none = nullptr;
-  log->callbackLog = {none, &Recorder::OnLog};  // a null object makes an empty receiver
+  log->callbackLog.Bind<&Recorder::OnLog>(none);  // a null object makes an empty receiver
   EXPECT_FALSE(log->callbackLog);
   log->Write("5");
 
@@ -214,7 +214,7 @@ TEST_F(LogTest, TheReceiverSlotBindsAndUnbindsItsOwnerOnly) {
 }
 
 // The receiver may be reached through a base class, a virtual override or virtual inheritance:
-// the bound member function pointer must survive being stored.
+// the thunk must adjust the object pointer as the member call would.
 TEST_F(LogTest, ClosureCallsTheBoundMemberFunctionOfAnyClass) {
   struct Base {
     virtual ~Base() = default;
@@ -240,9 +240,14 @@ TEST_F(LogTest, ClosureCallsTheBoundMemberFunctionOfAnyClass) {
     const char* expected;
   };
   const Row rows[] = {
-      {"virtual through base", {static_cast<Base*>(&derived), &Base::OnLog}, &derived, "derived x"},
-      {"derived class", {&derived, &Derived::OnLog}, &derived, "derived x"},
-      {"virtual base", {&diamond, &Diamond::OnLog}, &diamond, "diamond x"},
+      {"virtual through base", LogClosure::Bind<&Base::OnLog>(static_cast<Base*>(&derived)),
+       &derived, "derived x"},
+      {"base member on derived object", LogClosure::Bind<&Base::OnLog>(&derived), &derived,
+       "derived x"},
+      {"derived class", LogClosure::Bind<&Derived::OnLog>(&derived), &derived, "derived x"},
+      {"virtual base", LogClosure::Bind<&Diamond::OnLog>(&diamond), &diamond, "diamond x"},
+      {"base member through virtual base", LogClosure::Bind<&Base::OnLog>(&diamond), &diamond,
+       "diamond x"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -257,9 +262,9 @@ TEST_F(LogTest, AReceiverThatThrowsLeavesTheLogUsable) {
   struct Thrower {
     void OnLog(const char*) { throw std::runtime_error("receiver failed"); }
   } thrower;
-  log->callbackLog = {&thrower, &Thrower::OnLog};
+  log->callbackLog.Bind<&Thrower::OnLog>(&thrower);
   EXPECT_THROW(log->Write("x"), std::runtime_error);
-  log->callbackLog = {&recorder, &Recorder::OnLog};  // would wait forever on a lock left held
+  log->callbackLog.Bind<&Recorder::OnLog>(&recorder);  // would wait forever on a lock left held
   log->Write("y");
   EXPECT_EQ(recorder.lines, std::vector<std::string>{"y"});
 }

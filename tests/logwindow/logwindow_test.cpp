@@ -331,3 +331,11 @@ TEST_F(LogWindowTest, DestroyedWindowReceivesNothing) {
   other.reset();
   EXPECT_TRUE(log->callbackLog.BoundTo(form.get()));
 }
+
+// At the end of the program the log object goes first (the main window's destroy handler), the
+// log window after it.
+TEST_F(LogWindowTest, WindowDestroyedAfterTheLogBringsNoLogBack) {
+  CSingleton<CLog>::Destroy();
+  form.reset();
+  EXPECT_EQ(CSingleton<CLog>::Existing(), nullptr);
+}
