@@ -27,8 +27,10 @@ TApplication::~TApplication() {
 
 void TApplication::DestroyForms() {
   while (!forms_.empty()) {
-    delete forms_.back().data();
+    delete forms_.back().form.data();
+    const CreatedForm created = forms_.back();
     forms_.pop_back();
+    created.clear(created.reference);
   }
 }
 
@@ -45,7 +47,9 @@ void TApplication::ShowException(std::exception_ptr error) {
   ShowMessageBox(activeWindow(), Title(), text, MessageIcon::Critical);
 }
 
-QWidget* TApplication::MainForm() const { return forms_.empty() ? nullptr : forms_.front().data(); }
+QWidget* TApplication::MainForm() const {
+  return forms_.empty() ? nullptr : forms_.front().form.data();
+}
 
 int TApplication::Run() {
   QWidget* main = MainForm();

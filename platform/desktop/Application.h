@@ -23,7 +23,7 @@ class TApplication : public QApplication {
   template <class T>
   void CreateForm(T*& ref) {
     T* form = new T(nullptr);
-    forms_.emplace_back(form);
+    forms_.push_back({form, &ref, &ClearReference<T>});
     ref = form;
     if constexpr (requires { form->FormCreate(nullptr); }) form->FormCreate(nullptr);
   }
@@ -43,7 +43,8 @@ class TApplication : public QApplication {
   int Start(const std::function<void()>& steps);
 
   /// Destroys the created forms in the reverse order of their creation (the destructor does this
-  /// at the end of the run).
+  /// at the end of the run) and sets each form's global reference back to null once its form is
+  /// gone, so no reference outlives its form.
   void DestroyForms();
 
   /// The first form created; null before that.
@@ -52,7 +53,18 @@ class TApplication : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 
  private:
-  std::vector<QPointer<QWidget>> forms_;
+  // A created form and the global reference that CreateForm set to it.
+  struct CreatedForm {
+    QPointer<QWidget> form;
+    void* reference;  // the T** of CreateForm<T>
+    void (*clear)(void* reference);
+  };
+  template <class T>
+  static void ClearReference(void* reference) {
+    *static_cast<T**>(reference) = nullptr;
+  }
+
+  std::vector<CreatedForm> forms_;
 };
 
 /// The one application object; null when no TApplication exists (plain QApplication tests).

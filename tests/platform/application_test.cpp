@@ -87,6 +87,10 @@ TEST(TApplication, CreatesFormsInOrderAndDestroysThemInReverse) {
       "construct plain", "destroy plain",          "destroy form2",   "destroy form1"};
   EXPECT_EQ(events, expected);
   EXPECT_EQ(Application->MainForm(), nullptr);
+  // A global reference must not outlive its form.
+  EXPECT_EQ(form1, nullptr);
+  EXPECT_EQ(form2, nullptr);
+  EXPECT_EQ(plain, nullptr);
 }
 
 class Thrower : public QObject {
