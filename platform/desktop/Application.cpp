@@ -12,7 +12,7 @@ TApplication* Application = nullptr;
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName("ventrask");
   setApplicationDisplayName("Ventrask");
-  setDesktopFileName("ventrask");
+  setDesktopFileName(QStringLiteral(VENTRASK_DESKTOP_FILE_NAME));
   // The main form's close ends the program even while the log window is shown.
   setQuitOnLastWindowClosed(false);
   Application = this;
