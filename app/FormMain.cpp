@@ -20,6 +20,7 @@
 #include "MessageBox.h"
 #include "Paths.h"
 #include "Settings.h"
+#include "StartupLog.h"
 #include "ui_FormMain.h"
 
 TfrmMain* frmMain = nullptr;
@@ -105,6 +106,9 @@ TfrmMain::TfrmMain(QWidget* owner)
 TfrmMain::~TfrmMain() { FormDestroy(this); }
 
 void TfrmMain::FormCreate(QObject*) {
+  // Until the file just read names the log file and the log window takes the lines, they are
+  // kept: the read's own lines (a damaged file, a secret that cannot be opened) matter most.
+  startupLog_ = std::make_unique<CStartupLog>(CSingleton<CLog>::Instance());
   const std::string settingsFile = SettingsFileName();
   appSettings.Read(settingsFile);
   // The frame is fixed, so the stored size is not applied; only the place is.
@@ -112,6 +116,7 @@ void TfrmMain::FormCreate(QObject*) {
   ApplyStayOnTop(appSettings.frmMain.AlwaysOnTop);
   if (appSettings.frmMain.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
   PointLogAtFile(appSettings.Logging.LogToFile);
+  startupLog_->FileChosen();
   // A packaged program's files are not beside it, where a user of a copy would look.
   if (CurrentFileLayout() == FileLayout::UserFolders) {
     CSingleton<CLog>::Instance()->Write("Settings file: %s\n", settingsFile.c_str());
@@ -123,7 +128,9 @@ void TfrmMain::FormShow(QObject*) {
   if (!shownBefore_) {
     shownBefore_ = true;
     frmLog->uiCapacity = appSettings.Logging.MaxUiLogLines;
+    if (startupLog_) startupLog_->HandOver(LogClosure::Bind<&TfrmLog::OnLog>(frmLog));
     frmLog->BindToLog();
+    startupLog_.reset();
   }
   CSingleton<CLog>::Instance()->Write("Application started\n");
 }
@@ -147,7 +154,10 @@ void TfrmMain::FormCloseQuery(QObject*, bool& CanClose) {
   CanClose = true;
 }
 
-void TfrmMain::FormDestroy(QObject*) { CSingleton<CLog>::Destroy(); }
+void TfrmMain::FormDestroy(QObject*) {
+  startupLog_.reset();  // it is the log's receiver until the first showing
+  CSingleton<CLog>::Destroy();
+}
 
 void TfrmMain::btnGenerateClick(QObject*) {
   ShowOutcome(refresh_.Generate(appSettings.Totp.Password, Now()));

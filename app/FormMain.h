@@ -10,6 +10,7 @@
 
 #include "refresh.h"
 
+class CStartupLog;
 class ClockWarning;
 class QLabel;
 class QTimer;
@@ -64,6 +65,8 @@ class TfrmMain : public QMainWindow {
   void ShowOutcome(COtpRefresh::Outcome outcome);
   COtpRefresh refresh_;
 
+  // The log's receiver from the create handler to the first showing.
+  std::unique_ptr<CStartupLog> startupLog_;
   bool shownBefore_ = false;
   bool reapplyingFlags_ = false;  // a re-show to change the stay-on-top flag is not a showing
 };

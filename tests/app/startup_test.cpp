@@ -1,8 +1,10 @@
 #include <QAction>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <regex>
 
 #include "DesktopScreen.h"
+#include "LogUnit.h"
 #include "MainWindowFixture.h"
 
 namespace {
@@ -86,6 +88,41 @@ TEST_F(StartUp, AlwaysOnTopAndLogToFileAreApplied) {
   Exit();
   CSingleton<CLog>::Instance()->SetFile("");  // closes the file, writing out its buffer
   EXPECT_EQ(ReadFile(exe + ".log"), "Application started\nApplication started\n");
+}
+
+// What the settings read logs (here: a stored secret that cannot be opened) is written before the
+// log file is known and before the log window is bound; it still reaches both, once, in order,
+// before the start line.
+TEST_F(StartUp, LinesOfTheSettingsReadReachTheLogFileAndTheLogWindow) {
+  WriteSettingsFile(R"({"Logging": {"LogToFile": true},
+                        "Totp": {"Password": "ventrask-protected:1:kf:AAAAAAAA",
+                                 "StorePasswordInFile": true}})");
+  const std::string readLine = "the stored secret cannot be turned back now";
+  const std::string started = "Application started\n";
+  auto expectOnceBeforeStart = [&](const std::string& text) {
+    const size_t at = text.find(readLine);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.find(readLine, at + 1), std::string::npos) << "written twice:\n" << text;
+    EXPECT_LT(at, text.find(started)) << text;
+  };
+
+  Start();
+  std::string queued;
+  {
+    ScopedLock<Mutex> lock(frmLog->mutex);
+    for (const TfrmLog::LogEntry& entry : frmLog->entries) queued += entry.text;
+  }
+  expectOnceBeforeStart(queued);
+  // The window shows them when the user opens it.
+  frmMain->findChild<QAction*>("actShowLog")->trigger();
+  frmLog->tmrUpdateTimer();
+  auto* view = frmLog->findChild<QPlainTextEdit*>("redMain");
+  ASSERT_NE(view, nullptr);
+  expectOnceBeforeStart(view->toPlainText().toStdString() + "\n");
+
+  Exit();
+  CSingleton<CLog>::Instance()->SetFile("");  // closes the file, writing out its buffer
+  expectOnceBeforeStart(ReadFile(exe + ".log").value_or(""));
 }
 
 TEST_F(StartUp, CloseNeverRefusedEvenWhenTheFileCannotBeWritten) {
