@@ -20,6 +20,7 @@ TEST_PACKAGES=(
   unrtf binutils libx11-dev
   shellcheck
   weston qt6-wayland
+  at-spi2-core python3-pyatspi
 )
 
 # Needed to build the Debian package (scripts/package) and to check it: dpkg-shlibdeps computes

@@ -1,5 +1,6 @@
 #include "FormSettings.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -24,6 +25,10 @@ TfrmSettings::TfrmSettings(QWidget* owner)
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFixedSize(size());
   ui->pages->setCurrentWidget(ui->tsTotp);
+  // The open list is a control of its own to a screen reader (the box itself is named by its
+  // entry and labelled by its buddy): it is named after the label.
+  ui->cmbMaxUiLogLines->view()->setAccessibleName(
+      QStringLiteral("Visible (buffered) log lines in log window"));
 
   connect(ui->btnApply, &QPushButton::clicked, this, &TfrmSettings::btnApplyClick);
   connect(ui->btnCancel, &QPushButton::clicked, this, &TfrmSettings::btnCancelClick);

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The real program as a screen reader sees it: with the accessibility bridge on, every focusable
+# control of the main window, the settings dialog, the About box and the log window has a name
+# and a role in the AT-SPI tree (read by another process, on the test's own accessibility bus).
+set -euo pipefail
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
+
+# Debian's python3 has the AT-SPI bindings, whatever python3 comes first in PATH.
+tree() { /usr/bin/python3 "$(dirname "$0")/accessibility_tree.py" "$@"; }
+
+# Opens the dialog of the menu $1 (its only entry) by keyboard and waits for its window $2.
+open_dialog() {
+  xdotool key --clearmodifiers "$1"
+  e2e_wait_menu || fail "the menu $1 does not open"
+  xdotool key --clearmodifiers Return
+  dialog=$(e2e_find_window "$2") || fail "no window $2"
+  e2e_wait_active "$dialog" || fail "the window $2 does not get the keyboard"
+}
+
+close_dialog() {
+  xdotool key --clearmodifiers Escape
+  e2e_wait_unmapped "$dialog" || fail "Esc does not close the dialog"
+  e2e_wait_active "$window" || fail "the main window does not get the keyboard back"
+}
+
+e2e_install_copy
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+e2e_start
+tree check Ventrask || fail "main window"
+
+open_dialog alt+c '^Settings'
+tree check Settings || fail "settings dialog"
+close_dialog
+
+open_dialog alt+h '^About'
+tree check About || fail "About box"
+close_dialog
+
+# The log window's menu entry is hidden; a screen reader can still activate it.
+tree press "menu item" Log || fail "the log window's menu entry"
+e2e_find_window '^Log' >/dev/null || fail "no log window"
+tree check Log || fail "log window"
+
+xdotool windowactivate --sync "$window"
+e2e_wait_active "$window" || fail "the main window does not get the keyboard back"
+e2e_exit_through_menu
+echo "accessibility end-to-end: ok"

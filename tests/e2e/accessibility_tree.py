@@ -1,0 +1,95 @@
+"""The program as a screen reader sees it, through the AT-SPI accessibility tree.
+
+    accessibility_tree.py check TITLE    every focusable object of the program has a name and a
+                                         role; the program shows a window titled TITLE
+    accessibility_tree.py press ROLE NAME
+                                         performs the first action of the program's object of
+                                         that role and name, as a screen reader's user would
+
+Exit status 0 when all is well; problems are printed one a line. Waits (with a bound) for the
+program to appear on the accessibility bus.
+"""
+import sys
+import time
+
+import pyatspi
+
+PROGRAM = "ventrask"
+# Roles that tell a screen reader's user nothing about what a control is.
+NO_ROLE = {pyatspi.ROLE_INVALID, pyatspi.ROLE_UNKNOWN}
+
+
+def program():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for _ in range(100):
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == PROGRAM and app.childCount:
+                return app
+        time.sleep(0.1)
+    sys.exit(f"{PROGRAM} is not on the accessibility bus")
+
+
+def walk(node, path=()):
+    path = path + (f"{node.getRoleName()} '{node.name}'",)
+    yield node, path
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child, path)
+
+
+def showing_window(app, title):
+    for _ in range(100):
+        for i in range(app.childCount):
+            window = app.getChildAtIndex(i)
+            if (window is not None and window.name == title
+                    and window.getState().contains(pyatspi.STATE_SHOWING)):
+                return window
+        time.sleep(0.1)
+    return None
+
+
+def check(title):
+    app = program()
+    problems = []
+    if showing_window(app, title) is None:
+        problems.append(f"no window '{title}' shows")
+    focusable = 0
+    for node, path in walk(app):
+        if not node.getState().contains(pyatspi.STATE_FOCUSABLE):
+            continue
+        focusable += 1
+        if not node.name.strip():
+            problems.append("no name: " + " / ".join(path))
+        if node.getRole() in NO_ROLE:
+            problems.append("no role: " + " / ".join(path))
+    if not focusable:
+        problems.append("nothing focusable at all")
+    return problems
+
+
+def press(role, name):
+    for node, path in walk(program()):
+        if node.getRoleName() == role and node.name == name:
+            action = node.queryAction()
+            if action.nActions == 0 or not action.doAction(0):
+                return [f"the first action of {role} '{name}' failed"]
+            return []
+    return [f"no {role} '{name}'"]
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "check":
+        problems = check(argv[2])
+    elif len(argv) == 4 and argv[1] == "press":
+        problems = press(argv[2], argv[3])
+    else:
+        sys.exit(__doc__)
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
