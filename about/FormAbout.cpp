@@ -4,9 +4,6 @@
 #include <QFile>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QShowEvent>
 #include <algorithm>
@@ -39,34 +36,10 @@ constexpr int kLabelGap = 4;
 
 const char kCopyright[] = "Copyright (C) 2026 The Ventrask developers";
 
-// A stand-in for the program icon when the program has none (unit tests, a stripped-down build):
-// a clock face on a blue tile, the same motif as the real icon.
-QPixmap DrawnPicture() {
-  QPixmap picture(kPictureSize, kPictureSize);
-  picture.fill(Qt::transparent);
-  QPainter p(&picture);
-  p.setRenderHint(QPainter::Antialiasing);
-  QPainterPath tile;
-  tile.addRoundedRect(QRectF(2, 2, 44, 44), 8, 8);
-  p.fillPath(tile, QColor(0x2B, 0x5F, 0xA8));
-  p.setPen(QPen(Qt::white, 3));
-  p.drawEllipse(QRectF(10, 10, 28, 28));
-  p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(24, 24), QPointF(24, 15));
-  p.drawLine(QPointF(24, 24), QPointF(31, 28));
-  return picture;
-}
-
+// The program's icon, which the program sets on the application before it creates its forms;
+// none in a test that sets none.
 QPixmap ProgramPicture() {
-  const QIcon icon = QApplication::windowIcon();
-  if (!icon.isNull()) {
-    const QPixmap pixmap = icon.pixmap(QSize(kPictureSize, kPictureSize));
-    if (!pixmap.isNull()) return pixmap;
-  }
-  // The program links its icons under this name even before it sets a window icon.
-  const QPixmap linked(QStringLiteral(":/icons/ventrask-48.png"));
-  if (!linked.isNull()) return linked;
-  return DrawnPicture();
+  return QApplication::windowIcon().pixmap(QSize(kPictureSize, kPictureSize));
 }
 
 QString LicenceNotices() {
@@ -94,12 +67,17 @@ TfrmAbout::TfrmAbout(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::f
 
   ui->ProgramIcon->setPixmap(ProgramPicture());
   ui->Copyright->setText(QString::fromUtf8(kCopyright));
-  ui->lblInfo2->setText(QString::fromUtf8(VENTRASK_HOMEPAGE));
-  // A link: blue, and highlighted while it has the keyboard focus so that Tab shows where it is.
-  ui->lblInfo2->setStyleSheet(
-      QStringLiteral("QLabel#lblInfo2 { color: #0000FF; }"
-                     "QLabel#lblInfo2:focus { color: palette(highlighted-text);"
-                     " background-color: palette(highlight); }"));
+  // A link in blue: one Tab reaches it (LinkLabel), a click or Return opens it through
+  // linkActivated, and the desktop is asked to open it, not the label.
+  const QString address = QString::fromUtf8(VENTRASK_HOMEPAGE).toHtmlEscaped();
+  ui->lblInfo2->setTextFormat(Qt::RichText);
+  ui->lblInfo2->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(address));
+  ui->lblInfo2->setOpenExternalLinks(false);
+  ui->lblInfo2->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  ui->lblInfo2->setFocusPolicy(Qt::TabFocus);  // the interaction flags would make it StrongFocus
+  QPalette linkPalette = ui->lblInfo2->palette();
+  linkPalette.setColor(QPalette::Link, QColor(0x00, 0x00, 0xFF));
+  ui->lblInfo2->setPalette(linkPalette);
 
   QPalette memoPalette = ui->memo->palette();
   memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Button));
@@ -114,9 +92,10 @@ TfrmAbout::TfrmAbout(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::f
   ArrangeLabels();
 
   connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ui->lblInfo2, &QLabel::linkActivated, this, [this] { lblInfo2Click(ui->lblInfo2); });
 
   // Key preview: the dialog sees each key before the control that has the focus, the memo
-  // included; the same filter turns a click on the address into lblInfo2Click.
+  // included.
   installEventFilter(this);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 
@@ -138,7 +117,9 @@ void TfrmAbout::ArrangeLabels() {
   PlaceAfter(ui->lblInfo2, ui->lblInfo3, ui->lblInfo3->x());
 }
 
-void TfrmAbout::lblInfo2Click(QObject* /*sender*/) { OpenUrl(ui->lblInfo2->text()); }
+void TfrmAbout::lblInfo2Click(QObject* /*sender*/) {
+  OpenUrl(QString::fromUtf8(VENTRASK_HOMEPAGE));
+}
 
 void TfrmAbout::FormKeyPress(QObject* /*sender*/, QChar& key) {
   if (key == QChar(27)) {
@@ -166,19 +147,6 @@ bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {
     if (!key.isNull()) {
       FormKeyPress(watched, key);
       if (key.isNull()) return true;
-    }
-    if (watched == ui->lblInfo2 &&
-        (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter ||
-         keyEvent->key() == Qt::Key_Space)) {
-      lblInfo2Click(watched);
-      return true;
-    }
-  } else if (event->type() == QEvent::MouseButtonRelease && watched == ui->lblInfo2) {
-    auto* mouseEvent = static_cast<QMouseEvent*>(event);
-    if (mouseEvent->button() == Qt::LeftButton &&
-        ui->lblInfo2->rect().contains(mouseEvent->position().toPoint())) {
-      lblInfo2Click(watched);
-      return true;
     }
   }
   return QDialog::eventFilter(watched, event);

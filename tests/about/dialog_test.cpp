@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -10,6 +13,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <functional>
 
 #include "Desktop.h"
@@ -25,9 +29,15 @@ T* Find(QWidget& dialog, const char* name) {
   return widget;
 }
 
+// What the label shows: its text, without the markup of a rich-text label.
+QString Shown(const QLabel* label) {
+  if (label->textFormat() != Qt::RichText) return label->text();
+  return QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+}
+
 QString Text(QWidget& dialog, const char* name) {
   QLabel* label = Find<QLabel>(dialog, name);
-  return label ? label->text() : QString();
+  return label ? Shown(label) : QString();
 }
 
 class AboutDialog : public ::testing::Test {
@@ -57,7 +67,6 @@ TEST_F(AboutDialog, FillsItsLabels) {
   EXPECT_EQ(Text(dialog, "lblInfo1"), "Visit");
   EXPECT_EQ(Text(dialog, "lblInfo2"), VENTRASK_HOMEPAGE);
   EXPECT_EQ(Text(dialog, "lblInfo3"), "for updates and documentation.");
-  EXPECT_FALSE(Find<QLabel>(dialog, "ProgramIcon")->pixmap().isNull());
 
   QPushButton* ok = Find<QPushButton>(dialog, "OKButton");
   EXPECT_EQ(ok->text(), "OK");
@@ -67,6 +76,19 @@ TEST_F(AboutDialog, FillsItsLabels) {
   EXPECT_FALSE(dialog.windowFlags() &
                (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+// The picture is the icon the program gives the application before it creates its forms.
+TEST_F(AboutDialog, ShowsTheApplicationsIcon) {
+  QPixmap red(48, 48);
+  red.fill(Qt::red);
+  const QIcon before = QApplication::windowIcon();
+  QApplication::setWindowIcon(QIcon(red));
+  const TfrmAbout dialog;
+  QApplication::setWindowIcon(before);
+  const QImage shown = dialog.findChild<QLabel*>("ProgramIcon")->pixmap().toImage();
+  EXPECT_EQ(shown.size(), QSize(48, 48));
+  EXPECT_EQ(shown.pixelColor(24, 24), QColor(Qt::red));
 }
 
 TEST_F(AboutDialog, MemoHoldsTheNoticesUnderTitles) {
@@ -169,11 +191,16 @@ TEST_F(AboutDialog, TheLinkOpensTheAddressAndTheDialogStays) {
     QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
     EXPECT_EQ(opened_, QStringList{VENTRASK_HOMEPAGE});
     EXPECT_TRUE(dialog.isVisible());
-    // From the keyboard too: the link takes the focus with Tab and opens with Return.
-    link->setFocus();
+    // From the keyboard too: one Tab from the OK button reaches the link, Return opens it, and
+    // the next Tab leaves it.
+    Find<QWidget>(dialog, "OKButton")->setFocus();
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(dialog.focusWidget(), link);
     QTest::keyClick(link, Qt::Key_Return);
     EXPECT_EQ(opened_.size(), 2);
     EXPECT_TRUE(dialog.isVisible());
+    QTest::keyClick(link, Qt::Key_Tab);
+    EXPECT_NE(dialog.focusWidget(), link);
     dialog.accept();
   });
   EXPECT_EQ(result, QDialog::Accepted);
@@ -191,7 +218,7 @@ TEST_F(AboutDialog, NoTextIsClipped) {
     if (label->objectName() == "ProgramIcon") continue;
     SCOPED_TRACE(label->objectName().toStdString());
     labels << label;
-    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(Shown(label)));
     EXPECT_GE(label->height(), label->fontMetrics().height());
     EXPECT_TRUE(inside.contains(label->geometry())) << label->x() << "+" << label->width();
   }
