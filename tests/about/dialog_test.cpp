@@ -192,7 +192,8 @@ TEST_F(AboutDialog, TheLinkOpensTheAddressAndTheDialogStays) {
     EXPECT_EQ(opened_, QStringList{VENTRASK_HOMEPAGE});
     EXPECT_TRUE(dialog.isVisible());
     // From the keyboard too: one Tab from the OK button reaches the link, Return opens it, and
-    // the next Tab leaves it.
+    // the next Tab leaves it. Focus changes reach a widget only in the active window.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     Find<QWidget>(dialog, "OKButton")->setFocus();
     QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(dialog.focusWidget(), link);
