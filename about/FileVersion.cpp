@@ -3,12 +3,13 @@
 #include <fcntl.h>
 #include <gelf.h>
 #include <libelf.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "Files.h"
 
 #ifndef VENTRASK_VERSION_MAJOR
 #error "the build passes the project version as VENTRASK_VERSION_MAJOR/MINOR/PATCH/TWEAK"
@@ -44,20 +45,6 @@ struct VersionRecord {
                           VENTRASK_VERSION_TWEAK),
         VENTRASK_VERSION_STRINGS};
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 class ElfHandle {
  public:
   explicit ElfHandle(Elf* elf) : elf_(elf) {}
@@ -84,11 +71,10 @@ uint32_t Word(const unsigned char* p, bool bigEndian) {
 std::string GetFileVersion(const std::string& path) {
   if (elf_version(EV_CURRENT) == EV_NONE) return {};
 
-  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
-  const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (fd.get() < 0) return {};
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  // A FIFO or device in place of the file would otherwise hold the About box for ever.
+  std::string problem;
+  const Fd fd = OpenRegularFile(AT_FDCWD, path, O_RDONLY, 0, problem);
+  if (!fd) return {};
 
   // ELF_C_READ reads through the descriptor instead of mapping the file, so a file that shrinks
   // while it is read gives an error rather than SIGBUS.

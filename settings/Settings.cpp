@@ -1,17 +1,19 @@
 #include "Settings.h"
 
-#include <fcntl.h>
 #include <json/json.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
 
+#include "Files.h"
 #include "Log.h"
 #include "Protect.h"
 #include "Screen.h"
@@ -47,93 +49,68 @@ std::string SecretText(const Json::Value& value) {
   return value.asString();
 }
 
-enum class FileText { Read, Missing, Unreadable };
+// A thousand times any real settings file; a larger one is not taken for one, and reading it
+// would hold up the start (a link to /dev/zero would read until memory runs out).
+constexpr size_t kMaxFileBytes = size_t{1} << 20;
 
-FileText ReadWholeFile(const std::string& path, std::string& text) {
-  text.clear();
-  FILE* file = std::fopen(path.c_str(), "r");
-  if (file == nullptr) return errno == ENOENT ? FileText::Missing : FileText::Unreadable;
-  char buffer[8192];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) {
-    text.clear();
-    return FileText::Unreadable;
-  }
-  return FileText::Read;
-}
+enum class Backup { Kept, NotKept, Failed };
 
-std::string Folder(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Replaces `path` by a file holding `text`: written under a temporary name in the same folder,
-// flushed to the disk, then renamed over the old file, so that at every moment the name holds
-// either the whole old file or the whole new one.
-bool ReplaceFile(const std::string& path, const std::string& text, std::string& problem) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
-  if (fd < 0) {
-    problem = "cannot create a file beside " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  FILE* file = fdopen(fd, "w");
-  if (file == nullptr) {
-    problem = std::strerror(errno);
-    close(fd);
-    unlink(temp.c_str());
-    return false;
-  }
-  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
-            std::fflush(file) == 0 && fsync(fd) == 0;
-  if (!ok) problem = "cannot write " + temp + ": " + std::strerror(errno);
-  if (std::fclose(file) != 0 && ok) {
-    ok = false;
-    problem = "cannot write " + temp + ": " + std::strerror(errno);
-  }
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    problem = "cannot replace " + path + ": " + std::strerror(errno);
-  }
-  if (!ok) {
-    unlink(temp.c_str());
-    return false;
-  }
-  // The rename itself reaches the disk only with the folder.
-  const int folder = open(Folder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    fsync(folder);
-    close(folder);
-  }
-  return true;
-}
-
-// Keeps the file at `path` as `path`.bak. A hard link needs no read access and copies nothing;
-// where links are not possible the bytes are copied.
-bool KeepBackup(const std::string& path, std::string& problem) {
+// Keeps the file at `path` (the file a link there names) as `path`.bak, but only the version that
+// Read saw: after another program has replaced or changed it, what Read did not take over is no
+// longer there to keep. A hard link needs no read access and copies nothing; where links are not
+// possible the bytes are copied. A link planted at the .bak path is replaced, never followed.
+Backup KeepBackup(const std::string& path, const FileIdentity& seen, std::string& problem) {
   const std::string backup = path + ".bak";
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT) return true;  // gone since it was read: nothing left to keep
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) {
+    if (errno == ENOENT) {
+      problem = path + " is gone since it was read";
+      return Backup::NotKept;
+    }
     problem = "cannot look at " + path + ": " + std::strerror(errno);
-    return false;
+    return Backup::Failed;
   }
+  const std::string target = resolved;
+  std::free(resolved);
+  const auto same = [&](const std::string& name, bool follow) {
+    struct stat st {};
+    const int found = follow ? stat(name.c_str(), &st) : lstat(name.c_str(), &st);
+    return found == 0 && S_ISREG(st.st_mode) && FileIdentity::Of(st) == seen;
+  };
+  if (!same(target, true)) {
+    problem = path + " has changed since it was read (written by another program?)";
+    return Backup::NotKept;
+  }
+  struct stat st {};
+  if (lstat(backup.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+    problem = backup + " is not a regular file, so it is not replaced";
+    return Backup::Failed;
+  }
+
   const std::string link = backup + ".link";
   unlink(link.c_str());
-  if (::link(path.c_str(), link.c_str()) == 0) {
-    if (std::rename(link.c_str(), backup.c_str()) == 0) return true;
+  if (::link(target.c_str(), link.c_str()) == 0) {
+    // Checked on the link itself: the file may have been replaced between the look and the link.
+    if (!same(link, false)) {
+      unlink(link.c_str());
+      problem = path + " has changed since it was read (written by another program?)";
+      return Backup::NotKept;
+    }
+    if (std::rename(link.c_str(), backup.c_str()) == 0) return Backup::Kept;
     unlink(link.c_str());
   }
   std::string text;
-  if (ReadWholeFile(path, text) != FileText::Read) {
-    problem = "cannot read " + path + " to keep a copy of it";
-    return false;
+  FileIdentity copied;
+  if (ReadRegularFile(target, SIZE_MAX, text, copied, problem) != ReadStatus::Read) {
+    problem = "cannot read " + path + " to keep a copy of it (" + problem + ")";
+    return Backup::Failed;
   }
-  return ReplaceFile(backup, text, problem);
+  if (!(copied == seen)) {
+    problem = path + " has changed since it was read (written by another program?)";
+    return Backup::NotKept;
+  }
+  const WriteStatus written = WriteFileAtomically(backup, text, WriteMode::AtPath, 0600, problem);
+  return written == WriteStatus::Written ? Backup::Kept : Backup::Failed;
 }
 
 void ReadMainWindow(const Json::Value& group, Settings::_frmMain& main) {
@@ -203,21 +180,36 @@ int Settings::Read(const std::string& path) {
   backupPending_.clear();
 
   std::string text;
-  const FileText found = ReadWholeFile(path, text);
+  std::string problem;
+  const ReadStatus found = ReadRegularFile(path, kMaxFileBytes, text, backupSeen_, problem);
   Json::Value root;
   bool parsed = false;
-  try {
-    Json::Reader reader;
-    parsed = reader.parse(text, root, true);
-  } catch (const std::exception&) {
-    parsed = false;  // jsoncpp throws for nesting deeper than it is willing to follow
+  if (found == ReadStatus::Read) {
+    try {
+      Json::Reader reader;
+      parsed = reader.parse(text, root, true);
+    } catch (const std::exception&) {
+      parsed = false;  // jsoncpp throws for nesting deeper than it is willing to follow
+    }
   }
   if (!parsed) {
-    // A missing or empty file holds nothing to lose; anything else is kept before it is
-    // replaced.
-    if (found == FileText::Unreadable || (found == FileText::Read && !text.empty())) {
-      backupPending_ = path;
-      LogLine(path + " cannot be read or is not valid JSON; defaults are used");
+    switch (found) {
+      case ReadStatus::Missing:
+        break;
+      case ReadStatus::NotRegular:
+        // Nothing to keep, and Write leaves it alone too.
+        LogLine(problem + "; defaults are used");
+        break;
+      case ReadStatus::Read:
+        if (text.empty()) break;  // an empty file holds nothing to lose
+        backupPending_ = path;
+        LogLine(path + " is not valid JSON; defaults are used");
+        break;
+      case ReadStatus::TooLarge:
+      case ReadStatus::Failed:
+        backupPending_ = path;
+        LogLine(problem + "; defaults are used");
+        break;
     }
     return 2;
   }
@@ -268,12 +260,18 @@ void Settings::ReadTotp(const Json::Value& group) {
 int Settings::Write(const std::string& path) {
   std::string problem;
   if (!backupPending_.empty() && backupPending_ == path) {
-    if (!KeepBackup(path, problem)) {
-      LogLine(path + " was not read completely and no copy of it can be kept (" + problem +
-              "); it is left as it is");
-      return 1;
+    switch (KeepBackup(path, backupSeen_, problem)) {
+      case Backup::Kept:
+        LogLine(path + " was not read completely; the old file is kept as " + path + ".bak");
+        break;
+      case Backup::NotKept:
+        LogLine(path + " was not read completely, but no copy of it is kept: " + problem);
+        break;
+      case Backup::Failed:
+        LogLine(path + " was not read completely and no copy of it can be kept (" + problem +
+                "); it is left as it is");
+        return 1;
     }
-    LogLine(path + " was not read completely; the old file is kept as " + path + ".bak");
     backupPending_.clear();
   }
 
@@ -290,7 +288,8 @@ int Settings::Write(const std::string& path) {
     return 1;
   }
 
-  if (!ReplaceFile(path, text, problem)) {
+  if (WriteFileAtomically(path, text, WriteMode::ThroughLinks, 0600, problem) !=
+      WriteStatus::Written) {
     LogLine("the settings cannot be written: " + problem);
     return 1;
   }

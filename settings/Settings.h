@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Files.h"
 #include "StoredSecret.h"
 
 namespace Json {
@@ -62,15 +63,19 @@ class Settings {
   /// `Totp.Password` as it was and is remembered for Write.
   /// Returns 0 when the file was read; 1 when a value could not be converted (the read stopped at
   /// that field, the fields before it are set, the rest keep their defaults, and the TOTP group
-  /// is unread when the error came before it); 2 when there is no file, it cannot be opened, or
-  /// its text is not valid JSON (main-window and logging defaults, TOTP group untouched). An
-  /// existing file that gave 1 or 2 (other than an empty one) is copied to `<path>.bak` by the
-  /// next Write to the same path, before that Write replaces it.
+  /// is unread when the error came before it); 2 when there is no file, it cannot be opened, it
+  /// is not a regular file (a FIFO, device or folder, never waited on), it is larger than 1 MiB,
+  /// or its text is not valid JSON (main-window and logging defaults, TOTP group untouched; the
+  /// log says why). An existing regular file that gave 1 or 2 (other than an empty one) is copied
+  /// to `<path>.bak` by the next Write to the same path, before that Write replaces it, provided
+  /// it is still the version that Read saw; otherwise no copy is made and the log says why.
   int Read(const std::string& path);
 
   /// Writes the whole record to `path`, replacing the file in one step (a temporary file in the
   /// same folder, flushed to disk, then renamed; mode 0600), so a crash or a full disk leaves
-  /// either the old file or the new one, never a damaged one. "Password" is written only when
+  /// either the old file or the new one, never a damaged one. A symbolic link at `path` stays:
+  /// the file it names is replaced. Anything but a regular file there (or at the link's end) is
+  /// left alone and gives 1. "Password" is written only when
   /// `Totp.StorePasswordInFile` is true, and then only protected, as ChooseSecretAtWrite says: the
   /// secret that Read opened, unchanged, goes back as the protected text read, without asking any
   /// key store; a value Read could not open goes back as read while `Totp.Password` is empty; an
@@ -88,6 +93,8 @@ class Settings {
   // A file that Read could not take over completely, to be copied to ".bak" before the first
   // Write replaces it; empty when there is none.
   std::string backupPending_;
+  // The version of that file that Read saw: only that one is copied.
+  FileIdentity backupSeen_;
 };
 
 /// The one process-wide instance: empty secret, both TOTP flags false, every other field 0

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
+#include "Files.h"
 #include "ProtectStore.h"
 
 namespace protect_store {
@@ -46,20 +48,6 @@ bool MakeFolders(const std::string& path) {
   }
 }
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // A key file that someone else owns or can read or write is not trusted: another user could
 // have read the key or planted their own.
 KeyAnswer CheckOwnership(const struct stat& st, const std::string& what, mode_t forbidden) {
@@ -73,14 +61,16 @@ KeyAnswer CheckOwnership(const struct stat& st, const std::string& what, mode_t 
 }
 
 KeyAnswer ReadKey(int folder, Key& key) {
-  const Fd file(openat(folder, kFile, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  if (file.get() < 0) {
+  // Never through a link, and never waiting on a FIFO planted in place of the key.
+  std::string problem;
+  const Fd file = OpenRegularFile(folder, kFile, O_RDONLY | O_NOFOLLOW, 0, problem);
+  if (!file) {
     if (errno == ENOENT) return {KeyStatus::Absent, "no key file"};
+    if (errno == EINVAL) return {KeyStatus::Failed, "the key file is not a regular file"};
     return {KeyStatus::Failed, Problem("the key file cannot be opened", errno)};
   }
   struct stat st {};
   if (fstat(file.get(), &st) != 0) return {KeyStatus::Failed, Problem("key file", errno)};
-  if (!S_ISREG(st.st_mode)) return {KeyStatus::Failed, "the key file is not a regular file"};
   KeyAnswer owned = CheckOwnership(st, "the key file", 0077);
   if (owned.status != KeyStatus::Found) return owned;
   if (st.st_size != static_cast<off_t>(kKeySize)) {
@@ -93,35 +83,22 @@ KeyAnswer ReadKey(int folder, Key& key) {
   return {KeyStatus::Found, ""};
 }
 
-// Writes a new key under a temporary name and links it into place, so a second instance that
-// races us either finds no key or a whole one, and the first key made wins.
+// Makes a new key file, never replacing one: a second instance that races us either finds no key
+// or a whole one, and the first key made wins.
 KeyAnswer CreateKey(const std::string& folderPath, int folder, Key& key) {
   RandomKey(key);
-  std::string temp = folderPath + "/.key-XXXXXX";
-  const Fd file(mkostemp(temp.data(), O_CLOEXEC));  // mode 0600
-  if (file.get() < 0) return {KeyStatus::Failed, Problem("the key file cannot be made", errno)};
-  const std::string tempName = temp.substr(folderPath.size() + 1);
-  auto fail = [&](const std::string& what) {
-    const int error = errno;
-    unlinkat(folder, tempName.c_str(), 0);
-    return KeyAnswer{KeyStatus::Failed, Problem(what, error)};
-  };
-  size_t done = 0;
-  while (done < kKeySize) {
-    const ssize_t n = write(file.get(), key.data() + done, kKeySize - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail("the key file cannot be written");
-    done += static_cast<size_t>(n);
+  std::string problem;
+  const std::string_view bytes(reinterpret_cast<const char*>(key.data()), kKeySize);
+  switch (WriteFileAtomically(folderPath + "/" + kFile, bytes, WriteMode::CreateOnly, 0600,
+                              problem)) {
+    case WriteStatus::Written:
+      return {KeyStatus::Found, ""};
+    case WriteStatus::Exists:
+      return ReadKey(folder, key);
+    case WriteStatus::Failed:
+      break;
   }
-  if (fsync(file.get()) != 0) return fail("the key file cannot be written");
-  if (linkat(folder, tempName.c_str(), folder, kFile, 0) != 0) {
-    if (errno != EEXIST) return fail("the key file cannot be made");
-    unlinkat(folder, tempName.c_str(), 0);
-    return ReadKey(folder, key);
-  }
-  unlinkat(folder, tempName.c_str(), 0);
-  fsync(folder);
-  return {KeyStatus::Found, ""};
+  return {KeyStatus::Failed, "the key file cannot be made: " + problem};
 }
 
 }  // namespace
