@@ -1,9 +1,13 @@
 #include "Log.h"
 
+#include <fcntl.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <type_traits>
 #include <utility>
+
+#include "Files.h"
 
 namespace {
 
@@ -71,13 +75,18 @@ int CLog::SetFile(std::string name) {
     logFile = nullptr;
   }
   if (fileName.empty()) return -1;
-  // Append, reading allowed ("at+" elsewhere: text mode is the only mode here). "e" keeps the
-  // file from leaking into programs this one starts, such as the browser.
-  std::FILE* file = std::fopen(fileName.c_str(), "a+e");
+  // Append, reading allowed ("at+" elsewhere: text mode is the only mode here), and never to
+  // anything but a regular file: a FIFO at the name would block every later line, under the
+  // log lock, once its pipe is full. A new file is the user's only, like the settings file; the
+  // descriptor does not leak into programs this one starts, such as the browser.
+  std::string problem;
+  Fd fd = OpenRegularFile(AT_FDCWD, fileName, O_RDWR | O_APPEND | O_CREAT, 0600, problem);
+  std::FILE* file = fd ? fdopen(fd.get(), "a+") : nullptr;
   if (file == nullptr) {
     fileName.clear();
     return -1;
   }
+  fd.release();  // the stream owns it now
   std::setvbuf(file, fileBuffer, _IOFBF, sizeof fileBuffer);
   logFile = file;
   return 0;

@@ -189,10 +189,12 @@ class CLog : public CSingleton<CLog> {
   /// Name of the log file given to the last successful SetFile; empty means none.
   std::string fileName;
 
-  /// Points the log at the file `name` (created if missing, appended to otherwise) or, for an
-  /// empty name, at none. Closes the file open before, even when `name` is the same file. Returns
-  /// 0 when a file is open afterwards, -1 when none is: the name was empty, or the file did not
-  /// open (then fileName is emptied; the failure is not reported otherwise). Any thread.
+  /// Points the log at the file `name` (created if missing, readable by the user only; appended
+  /// to otherwise) or, for an empty name, at none. Only a regular file is taken: a FIFO, device
+  /// or folder at the name is refused at once, never waited on. Closes the file open before,
+  /// even when `name` is the same file. Returns 0 when a file is open afterwards, -1 when none
+  /// is: the name was empty, or the file did not open or is no regular file (then fileName is
+  /// emptied; the failure is not reported otherwise). Any thread.
   int SetFile(std::string name);
 
   /// Formats a printf-style line and appends it as it is (nothing added, no flush) to the open

@@ -1,10 +1,10 @@
 #include "Rtf.h"
 
-#include <QSaveFile>
-#include <QString>
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+
+#include "Files.h"
 
 namespace {
 
@@ -144,16 +144,11 @@ std::string RtfDocument(const std::vector<RtfRun>& runs) {
 
 void SaveRtfFile(const std::string& path, const std::vector<RtfRun>& runs) {
   const std::string document = RtfDocument(runs);
-  QSaveFile file(QString::fromStdString(path));
-  const auto fail = [&] {
-    throw std::runtime_error("Cannot save the log to \"" + path +
-                             "\": " + file.errorString().toStdString());
-  };
-  if (!file.open(QIODevice::WriteOnly)) fail();
-  if (file.write(document.data(), static_cast<qint64>(document.size())) !=
-      static_cast<qint64>(document.size())) {
-    file.cancelWriting();
-    fail();
+  std::string problem;
+  // Through a link to the file it names, as an editor saves; a device or FIFO chosen in the
+  // dialog is refused rather than replaced by a regular file.
+  if (WriteFileAtomically(path, document, WriteMode::ThroughLinks, 0666, problem) !=
+      WriteStatus::Written) {
+    throw std::runtime_error("Cannot save the log to \"" + path + "\": " + problem);
   }
-  if (!file.commit()) fail();
 }

@@ -284,7 +284,7 @@ WriteStatus WriteFileAtomically(const std::string& path, std::string_view bytes,
   };
   if (!WriteAll(file.get(), bytes) || fsync(file.get()) != 0) {
     const int error = errno;
-    return fail("cannot write " + temp, error);
+    return fail("cannot write " + target, error);
   }
 
   if (how == WriteMode::CreateOnly) {
