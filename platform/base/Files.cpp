@@ -99,13 +99,14 @@ void RemoveLeftovers(const std::string& folder, const std::string& prefix) {
     if (!S_ISREG(before.st_mode) || before.st_uid != geteuid()) continue;
     const Fd file(openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!file || flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue;
-    struct stat held {}, now {};
+    struct stat held {
+    }, now{};
     if (fstat(file.get(), &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != geteuid()) {
       continue;
     }
     // Unlinked by name: only while the name still stands for the file that is locked.
-    if (fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-        now.st_dev == held.st_dev && now.st_ino == held.st_ino) {
+    if (fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == held.st_dev &&
+        now.st_ino == held.st_ino) {
       unlinkat(dirFd, name.c_str(), 0);
     }
   }
@@ -123,7 +124,8 @@ Fd MakeTempFile(const std::string& target, mode_t mode, std::string& temp, std::
       problem = "cannot create a file beside " + target + ": " + Reason(errno);
       return {};
     }
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     // Between the open and the lock another writer's clean-up may have taken the file for a
     // leftover; then the name no longer stands for it, and a new one is made.
     if (flock(file.get(), LOCK_EX) == 0 && fstat(file.get(), &held) == 0 &&
@@ -179,8 +181,8 @@ bool operator==(const FileIdentity& a, const FileIdentity& b) {
          a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
 }
 
-Fd OpenRegularFile(int dirFd, const std::string& path, int flags, mode_t mode,
-                   std::string& problem, FileIdentity* identity) {
+Fd OpenRegularFile(int dirFd, const std::string& path, int flags, mode_t mode, std::string& problem,
+                   FileIdentity* identity) {
   const bool nofollow = (flags & O_NOFOLLOW) != 0;
   struct stat st {};
   // Looked at first, so that a device is not even opened (opening one can have effects of its

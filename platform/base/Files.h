@@ -61,8 +61,8 @@ struct FileIdentity {
 /// file is created with `mode` (less the umask). Returns the descriptor, or none with `problem`
 /// set ("... is not a regular file", or the system's reason) and errno set; `identity`, when
 /// given, receives the opened file's identity.
-Fd OpenRegularFile(int dirFd, const std::string& path, int flags, mode_t mode,
-                   std::string& problem, FileIdentity* identity = nullptr);
+Fd OpenRegularFile(int dirFd, const std::string& path, int flags, mode_t mode, std::string& problem,
+                   FileIdentity* identity = nullptr);
 
 enum class ReadStatus {
   Read,        ///< the whole file is in the text

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #ifndef VENTRASK_PORTABLE
@@ -75,13 +76,32 @@ std::string LogFileName() {
 ScopedFileLayoutForTesting::ScopedFileLayoutForTesting(FileLayout layout)
     : ScopedForTesting(layoutForTesting, int(layout)) {}
 
+std::string ExePathFromLink(const std::string& link, dev_t device, ino_t inode) {
+  static constexpr std::string_view kDeleted = " (deleted)";
+  if (link.size() <= kDeleted.size() ||
+      link.compare(link.size() - kDeleted.size(), kDeleted.size(), kDeleted) != 0) {
+    return link;
+  }
+  // A program whose file really is named so is still there under that name.
+  struct stat st {};
+  if (stat(link.c_str(), &st) == 0 && st.st_dev == device && st.st_ino == inode) return link;
+  return link.substr(0, link.size() - kDeleted.size());
+}
+
 std::string ExeName() {
   if (!ExeNameForTesting().empty()) return ExeNameForTesting();
   std::vector<char> buffer(256);
   for (;;) {
     const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (n < 0) return {};
-    if (static_cast<size_t>(n) < buffer.size()) return std::string(buffer.data(), size_t(n));
+    if (static_cast<size_t>(n) < buffer.size()) {
+      // An upgrade or a reinstall that replaced the file while the program runs makes the
+      // kernel mark the name; the settings still belong beside the program's path.
+      struct stat running {};
+      const std::string link(buffer.data(), static_cast<size_t>(n));
+      if (stat("/proc/self/exe", &running) != 0) return link;
+      return ExePathFromLink(link, running.st_dev, running.st_ino);
+    }
     buffer.resize(buffer.size() * 2);  // readlink truncates silently; try a larger buffer
   }
 }

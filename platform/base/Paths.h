@@ -1,12 +1,21 @@
 // File names of the program: the executable and the files named after it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 #include "ScopedForTesting.h"
 
 /// Full path of the running executable, links resolved (/proc/self/exe); "" if it cannot be read.
+/// Also while the file has been replaced under the running program (an upgrade, a reinstall):
+/// the path it was started from, without the kernel's " (deleted)" mark.
 std::string ExeName();
+
+/// The program's path from the text of /proc/self/exe, `link`, for the running program's file
+/// (`device`, `inode`): `link` without a trailing " (deleted)" unless the file under that very
+/// name is the running one (a program that is really named so).
+std::string ExePathFromLink(const std::string& link, dev_t device, ino_t inode);
 
 /// Makes ExeName return `path` while the guard lives (tests place the files named after the
 /// executable in a scratch folder); the path in place before comes back at its end.

@@ -89,8 +89,8 @@ KeyAnswer CreateKey(const std::string& folderPath, int folder, Key& key) {
   RandomKey(key);
   std::string problem;
   const std::string_view bytes(reinterpret_cast<const char*>(key.data()), kKeySize);
-  switch (WriteFileAtomically(folderPath + "/" + kFile, bytes, WriteMode::CreateOnly, 0600,
-                              problem)) {
+  switch (
+      WriteFileAtomically(folderPath + "/" + kFile, bytes, WriteMode::CreateOnly, 0600, problem)) {
     case WriteStatus::Written:
       return {KeyStatus::Found, ""};
     case WriteStatus::Exists:

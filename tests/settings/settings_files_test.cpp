@@ -1,0 +1,393 @@
+// The settings file as a file: links kept and written through, special and huge files refused
+// without waiting, the .bak made only of the version that was read, and the leftovers of a
+// writer that was killed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "ChildProcess.h"
+#include "Files.h"
+#include "Log.h"
+#include "Protect.h"
+#include "Screen.h"
+#include "Settings.h"
+#include "TestFiles.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class SettingsFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetPrimaryScreenSizeForTesting(ScreenSize{1280, 1024});
+    SetKeyStoresForTesting(KeyStores::None);
+    ASSERT_EQ(CSingleton<CLog>::Instance()->SetFile(logPath), 0);
+  }
+  void TearDown() override {
+    CSingleton<CLog>::Instance()->SetFile("");
+    SetPrimaryScreenSizeForTesting(std::nullopt);
+    SetKeyStoresForTesting(KeyStores::Any);
+  }
+
+  // The lines logged since the last call (closing the file writes them out).
+  std::string TakeLog() {
+    CSingleton<CLog>::Instance()->SetFile("");
+    const std::string text = ReadFile(logPath).value_or("");
+    std::filesystem::remove(logPath);
+    CSingleton<CLog>::Instance()->SetFile(logPath);
+    return text;
+  }
+
+  // The names in `dir`, links and all.
+  static std::set<std::string> Names(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  TempFolder folder;
+  TempFolder logs;
+  const std::string path = folder / "ventrask.json";
+  const std::string logPath = logs / "ventrask.log";
+};
+
+Settings Record(int32_t width) {
+  Settings s;
+  s.Default();
+  s.frmMain.AppWidth = width;
+  return s;
+}
+
+int32_t WidthIn(const std::string& file) {
+  Settings back;
+  return back.Read(file) == 0 ? back.frmMain.AppWidth : -1;
+}
+
+struct LinkCase {
+  const char* name;
+  std::function<void(const TempFolder&, const std::string& path)> link;
+  const char* target;  // relative to the folder
+  bool targetExists;
+};
+
+// Dotfile managers keep the settings elsewhere and link them in place: the link stays and the
+// file it names gets the record, replaced as atomically as a plain file.
+TEST_F(SettingsFiles, LinkedFileIsWrittenThroughTheLink) {
+  const LinkCase cases[] = {
+      {"absolute link",
+       [](const TempFolder& f, const std::string& p) {
+         ASSERT_EQ(symlink((f / "dotfiles/ventrask.json").c_str(), p.c_str()), 0);
+       },
+       "dotfiles/ventrask.json", true},
+      {"relative link",
+       [](const TempFolder&, const std::string& p) {
+         ASSERT_EQ(symlink("dotfiles/ventrask.json", p.c_str()), 0);
+       },
+       "dotfiles/ventrask.json", true},
+      {"chain of two links",
+       [](const TempFolder& f, const std::string& p) {
+         ASSERT_EQ(symlink("dotfiles/ventrask.json", (f / "hop").c_str()), 0);
+         ASSERT_EQ(symlink("hop", p.c_str()), 0);
+       },
+       "dotfiles/ventrask.json", true},
+      {"link to a file not made yet",
+       [](const TempFolder&, const std::string& p) {
+         ASSERT_EQ(symlink("dotfiles/new.json", p.c_str()), 0);
+       },
+       "dotfiles/new.json", false},
+  };
+  for (const LinkCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove_all(folder.path());
+    std::filesystem::create_directories(folder / "dotfiles");
+    row.link(folder, path);
+    const std::string target = folder / row.target;
+    if (row.targetExists) {
+      ASSERT_EQ(Record(400).Write(target), 0);
+    }
+    const std::string linkText = std::filesystem::read_symlink(path);
+    const std::set<std::string> before = Names(folder.path());
+
+    ASSERT_EQ(Record(500).Write(path), 0);
+    ASSERT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(std::filesystem::read_symlink(path), linkText);
+    EXPECT_EQ(WidthIn(target), 500);
+    EXPECT_EQ(ModeOf(target), 0600u);
+    EXPECT_EQ(Names(folder.path()), before);
+    EXPECT_EQ(Names(folder / "dotfiles"),
+              std::set<std::string>{std::filesystem::path(row.target).filename().string()});
+  }
+}
+
+struct BackupLinkCase {
+  const char* name;
+  bool settingsLinked;  // ventrask.json is a link to dotfiles/ventrask.json
+  bool backupPlanted;   // a link at ventrask.json.bak points at a file of the user's
+};
+
+TEST_F(SettingsFiles, BackupIsARegularFileBesideThePathAndNeverWritesThroughALink) {
+  const BackupLinkCase cases[] = {
+      {"plain file, link planted at .bak", false, true},
+      {"linked file", true, false},
+      {"linked file, link planted at .bak", true, true},
+  };
+  const std::string damaged = "{\"frmMain\": {\"AppWidth\": \"wide\"}}";
+  for (const BackupLinkCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove_all(folder.path());
+    std::filesystem::create_directories(folder / "dotfiles");
+    const std::string file = row.settingsLinked ? folder / "dotfiles/ventrask.json" : path;
+    WriteFile(file, damaged);
+    if (row.settingsLinked) {
+      ASSERT_EQ(symlink("dotfiles/ventrask.json", path.c_str()), 0);
+    }
+    WriteFile(folder / "precious", "the user's own file");
+    if (row.backupPlanted) {
+      ASSERT_EQ(symlink("precious", (path + ".bak").c_str()), 0);
+    }
+
+    Settings s;
+    ASSERT_EQ(s.Read(path), 1);
+    s.frmMain.AppWidth = 500;
+    ASSERT_EQ(s.Write(path), 0);
+    EXPECT_EQ(ReadFile(folder / "precious").value_or(""), "the user's own file");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path + ".bak")));
+    EXPECT_EQ(ReadFile(path + ".bak").value_or(""), damaged);
+    EXPECT_EQ(std::filesystem::is_symlink(path), row.settingsLinked);
+    EXPECT_EQ(WidthIn(file), 500);
+  }
+}
+
+// A device node for the rows that need one: as root a scratch node of our own (a fault then
+// damages nothing of the system's), otherwise the system's, which the user cannot replace.
+std::string ZeroDevice(const TempFolder& folder) {
+  if (geteuid() != 0) return "/dev/zero";
+  const std::string node = folder / "zero";
+  if (mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 5)) != 0) return "/dev/zero";
+  return node;
+}
+
+// A valid settings file of exactly `size` bytes, whose width is 400.
+std::string FileOfSize(size_t size) {
+  std::string text = "{\"frmMain\": {\"AppWidth\": 400}}";
+  text.resize(size, ' ');
+  return text;
+}
+
+struct SpecialCase {
+  const char* name;
+  bool needsRoot;
+  std::function<void(const TempFolder&, const std::string& path)> make;
+  int readStatus;
+  int writeStatus;
+  const char* logged;  // part of the line the read logs; "" for none
+};
+
+mode_t TypeOf(const std::string& path, bool follow) {
+  struct stat st {};
+  const int found = follow ? stat(path.c_str(), &st) : lstat(path.c_str(), &st);
+  return found == 0 ? st.st_mode & S_IFMT : 0;
+}
+
+// Each row runs in a child with a time limit: a reader that waits on a FIFO, or reads a device to
+// its end, fails the row instead of hanging the run.
+TEST_F(SettingsFiles, SpecialAndHugeFilesAreRefusedWithoutWaiting) {
+  const SpecialCase cases[] = {
+      {"FIFO", false,
+       [](const TempFolder&, const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, 2, 1,
+       "not a regular file"},
+      {"link to a zero device", false,
+       [](const TempFolder& f, const std::string& p) {
+         ASSERT_EQ(symlink(ZeroDevice(f).c_str(), p.c_str()), 0);
+       },
+       2, 1, "not a regular file"},
+      {"link to a FIFO", false,
+       [](const TempFolder& f, const std::string& p) {
+         ASSERT_EQ(mkfifo((f / "pipe").c_str(), 0600), 0);
+         ASSERT_EQ(symlink("pipe", p.c_str()), 0);
+       },
+       2, 1, "not a regular file"},
+      {"folder", false,
+       [](const TempFolder&, const std::string& p) { ASSERT_EQ(mkdir(p.c_str(), 0700), 0); }, 2, 1,
+       "not a regular file"},
+      {"device node", true,
+       [](const TempFolder&, const std::string& p) {
+         ASSERT_EQ(mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)), 0);
+       },
+       2, 1, "not a regular file"},
+      // Refused, but a real file the user may want: kept as .bak, then replaced.
+      {"1 MiB and one byte", false,
+       [](const TempFolder&, const std::string& p) { WriteFile(p, FileOfSize((1 << 20) + 1)); }, 2,
+       0, "larger than"},
+      {"exactly 1 MiB", false,
+       [](const TempFolder&, const std::string& p) { WriteFile(p, FileOfSize(1 << 20)); }, 0, 0,
+       ""},
+  };
+  for (const SpecialCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    if (row.needsRoot && geteuid() != 0) {
+      std::cout << "skipped (needs root): " << row.name << "\n";
+      continue;
+    }
+    std::filesystem::remove_all(folder.path());
+    std::filesystem::create_directory(folder.path());
+    row.make(folder, path);
+    const mode_t linkType = TypeOf(path, false), fileType = TypeOf(path, true);
+    TakeLog();
+
+    const std::optional<std::string> answer = RunInChild(
+        [&] {
+          Settings s;
+          const int read = s.Read(path);
+          const int width = s.frmMain.AppWidth;
+          const int written = s.Write(path);
+          CSingleton<CLog>::Instance()->SetFile("");  // writes the lines out before _exit
+          return std::to_string(read) + " " + std::to_string(width) + " " + std::to_string(written);
+        },
+        20s);
+    ASSERT_TRUE(answer.has_value()) << "the read or the write did not end";
+    const int width = row.readStatus == 0 ? 400 : 350;
+    EXPECT_EQ(*answer, std::to_string(row.readStatus) + " " + std::to_string(width) + " " +
+                           std::to_string(row.writeStatus));
+    const std::string log = TakeLog();
+    if (*row.logged != '\0') {
+      EXPECT_NE(log.find(row.logged), std::string::npos) << log;
+    }
+    if (row.writeStatus == 1) {
+      EXPECT_EQ(TypeOf(path, false), linkType) << "what was at the path is left alone";
+      EXPECT_EQ(TypeOf(path, true), fileType);
+      EXPECT_FALSE(Exists(path + ".bak"));
+    } else {
+      EXPECT_EQ(WidthIn(path), width);
+      EXPECT_EQ(Exists(path + ".bak"), row.readStatus != 0);
+    }
+  }
+}
+
+struct ChangedCase {
+  const char* name;
+  std::function<void(const std::string& path)> change;
+  bool firstKeepsCopy;  // the change is another program's write, which keeps the copy itself
+};
+
+// Two programs read the same damaged file; the one that writes second must not keep the first
+// one's fresh file as the "old" one, nor claim to have kept anything.
+TEST_F(SettingsFiles, BackupOnlyOfTheVersionThatWasRead) {
+  const std::string damaged = "{\"frmMain\": {\"AppWidth\": 400,, }";
+  const ChangedCase cases[] = {
+      {"replaced by another program's write", nullptr, true},
+      {"written in place",
+       [](const std::string& p) { std::ofstream(p, std::ios::app) << "\n// edited"; }, false},
+      {"same size, new time",
+       [&](const std::string& p) {
+         WriteFile(p, damaged);
+         const timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+         ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+       },
+       false},
+  };
+  for (const ChangedCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove(path);
+    std::filesystem::remove(path + ".bak");
+    WriteFile(path, damaged);
+    Settings first, second;
+    ASSERT_EQ(first.Read(path), 2);
+    ASSERT_EQ(second.Read(path), 2);
+    if (row.change) {
+      row.change(path);
+    } else {
+      first.frmMain.AppWidth = 600;
+      ASSERT_EQ(first.Write(path), 0);
+      ASSERT_EQ(ReadFile(path + ".bak").value_or(""), damaged);
+    }
+    TakeLog();
+
+    second.frmMain.AppWidth = 700;
+    ASSERT_EQ(second.Write(path), 0);
+    EXPECT_EQ(WidthIn(path), 700);
+    if (row.firstKeepsCopy) {
+      EXPECT_EQ(ReadFile(path + ".bak").value_or(""), damaged);
+    } else {
+      EXPECT_FALSE(Exists(path + ".bak"));
+    }
+    const std::string log = TakeLog();
+    EXPECT_NE(log.find("changed since it was read"), std::string::npos) << log;
+    EXPECT_EQ(log.find("kept as"), std::string::npos) << log;
+  }
+}
+
+// A writer killed between its temporary file and the rename leaves the temporary file; the next
+// write removes it, and nothing that is not such a leftover of ours.
+TEST_F(SettingsFiles, NextWriteRemovesWhatAKilledWriterLeft) {
+  ASSERT_EQ(Record(400).Write(path), 0);
+  // Killed by the file-size limit in the middle of writing: after the temporary file was made,
+  // before the rename.
+  const std::optional<std::string> answer = RunInChild(
+      [&] {
+        const rlimit noCore{0, 0}, small{64, 64};
+        setrlimit(RLIMIT_CORE, &noCore);
+        signal(SIGXFSZ, SIG_DFL);
+        setrlimit(RLIMIT_FSIZE, &small);
+        Record(500).Write(path);
+        return std::string("not killed");
+      },
+      20s);
+  ASSERT_FALSE(answer.has_value()) << *answer;
+  const std::set<std::string> clean = {"ventrask.json"};
+  ASSERT_GT(Names(folder.path()).size(), 1u) << "the killed writer left nothing";
+
+  struct Kept {
+    const char* name;
+    bool needsRoot;
+    std::function<void(const std::string& file)> make;
+  };
+  Fd lock;  // a writer that is still running holds its temporary file locked
+  const Kept kept[] = {
+      {"ventrask.json.backup", false, [](const std::string& f) { WriteFile(f, "mine"); }},
+      {"ventrask.json.tmp.abc", false, [](const std::string& f) { WriteFile(f, "mine"); }},
+      {"other.json.tmp.Ab12Cd", false, [](const std::string& f) { WriteFile(f, "mine"); }},
+      {"ventrask.json.tmp.Zz99Zz", false,
+       [](const std::string& f) { ASSERT_EQ(symlink("ventrask.json.backup", f.c_str()), 0); }},
+      {"ventrask.json.tmp.Dir000", false,
+       [](const std::string& f) { ASSERT_EQ(mkdir(f.c_str(), 0700), 0); }},
+      {"ventrask.json.tmp.Held00", false,
+       [&lock](const std::string& f) {
+         WriteFile(f, "being written");
+         lock = Fd(open(f.c_str(), O_RDONLY | O_CLOEXEC));
+         ASSERT_EQ(flock(lock.get(), LOCK_EX), 0);
+       }},
+      {"ventrask.json.tmp.Other0", true,
+       [](const std::string& f) {
+         WriteFile(f, "another user's");
+         ASSERT_EQ(chown(f.c_str(), 4242, 4242), 0);
+       }},
+  };
+  std::set<std::string> expected = clean;
+  for (const Kept& item : kept) {
+    if (item.needsRoot && geteuid() != 0) continue;
+    item.make(folder / item.name);
+    expected.insert(item.name);
+  }
+
+  ASSERT_EQ(Record(600).Write(path), 0);
+  EXPECT_EQ(Names(folder.path()), expected);
+  EXPECT_EQ(WidthIn(path), 600);
+  EXPECT_EQ(ReadFile(folder / "ventrask.json.backup").value_or(""), "mine");
+}
+
+}  // namespace
