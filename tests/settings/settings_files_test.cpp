@@ -30,16 +30,8 @@ using namespace std::chrono_literals;
 
 class SettingsFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    SetPrimaryScreenSizeForTesting(ScreenSize{1280, 1024});
-    SetKeyStoresForTesting(KeyStores::None);
-    ASSERT_EQ(CSingleton<CLog>::Instance()->SetFile(logPath), 0);
-  }
-  void TearDown() override {
-    CSingleton<CLog>::Instance()->SetFile("");
-    SetPrimaryScreenSizeForTesting(std::nullopt);
-    SetKeyStoresForTesting(KeyStores::Any);
-  }
+  void SetUp() override { ASSERT_EQ(CSingleton<CLog>::Instance()->SetFile(logPath), 0); }
+  void TearDown() override { CSingleton<CLog>::Instance()->SetFile(""); }
 
   // The lines logged since the last call (closing the file writes them out).
   std::string TakeLog() {
@@ -59,6 +51,8 @@ class SettingsFiles : public testing::Test {
     return names;
   }
 
+  const ScopedPrimaryScreenSizeForTesting screen_{ScreenSize{1280, 1024}};
+  const ScopedKeyStoresForTesting stores_{KeyStores::None};
   TempFolder folder;
   TempFolder logs;
   const std::string path = folder / "ventrask.json";
