@@ -76,7 +76,6 @@ KeyAnswer ReadKey(int folder, Key& key) {
   if (st.st_size != static_cast<off_t>(kKeySize)) {
     return {KeyStatus::Failed, "the key file does not hold a key"};
   }
-  std::string problem;
   if (!ReadExactly(file.get(), key.data(), kKeySize, problem)) {
     return {KeyStatus::Failed, "the key file cannot be read: " + problem};
   }
