@@ -6,13 +6,15 @@ set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 
 e2e_install_copy
+running=$(stat -c %i "$app_dir/ventrask")
 e2e_start
 
-# A new file under the old name (the running one cannot be written: it is busy).
+# A new file under the old name (the running one cannot be written: it is busy). The running
+# program's file is then unlinked, which the kernel marks in /proc/<pid>/exe (not readable here
+# for an undumpable process of a user without CAP_SYS_PTRACE, so the inode tells instead).
 cp "$VENTRASK_BINARY" "$app_dir/ventrask.new"
 mv -f "$app_dir/ventrask.new" "$app_dir/ventrask"
-exe=$(readlink "/proc/$app_pid/exe")
-[[ "$exe" == *" (deleted)" ]] || fail "the running program's file was not replaced: $exe"
+[[ "$(stat -c %i "$app_dir/ventrask")" != "$running" ]] || fail "the program file was not replaced"
 
 e2e_exit_through_menu
 [[ -f "$settings" ]] || fail "no settings file beside the program after the close"
