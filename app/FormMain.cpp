@@ -15,6 +15,7 @@
 #include "DesktopScreen.h"
 #include "FormAbout.h"
 #include "FormSettings.h"
+#include "GlibEvents.h"
 #include "Log.h"
 #include "LogUnit.h"
 #include "MessageBox.h"
@@ -125,7 +126,8 @@ void TfrmMain::FormCreate(QObject*) {
 }
 
 void TfrmMain::FormShow(QObject*) {
-  if (!shownBefore_) {
+  const bool first = !shownBefore_;
+  if (first) {
     shownBefore_ = true;
     frmLog->uiCapacity = appSettings.Logging.MaxUiLogLines;
     if (startupLog_) startupLog_->HandOver(LogClosure::Bind<&TfrmLog::OnLog>(frmLog));
@@ -133,6 +135,13 @@ void TfrmMain::FormShow(QObject*) {
     startupLog_.reset();
   }
   CSingleton<CLog>::Instance()->Write("Application started\n");
+  if (first && appSettings.KeptSecretIsLocked()) {
+    // Only once the window is up: the keyring may prompt, and nothing here waits for the answer.
+    QTimer::singleShot(0, this, [this] {
+      DispatchGlibMainContext(this);
+      appSettings.UnlockKeptSecret({});
+    });
+  }
 }
 
 void TfrmMain::FormCloseQuery(QObject*, bool& CanClose) {

@@ -21,6 +21,7 @@ TEST_PACKAGES=(
   shellcheck
   weston qt6-wayland
   at-spi2-core python3-pyatspi
+  python3-dbus python3-gi
 )
 
 # Needed to build the Debian package (scripts/package) and to check it: dpkg-shlibdeps computes

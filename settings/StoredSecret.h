@@ -15,6 +15,7 @@ struct StoredSecret {
   Found found = Found::Nothing;
   std::string text;                             ///< the protected value as read (not Nothing)
   std::array<unsigned char, 32> fingerprint{};  ///< FingerprintOf(opened secret), for Opened
+  bool locked = false;  ///< Unopened because the keyring that holds its key is locked
 };
 
 /// What Settings::Write puts into the file's "Password".

@@ -1,0 +1,273 @@
+// A keyring that is locked when the program starts, with a display to prompt on. Nothing the
+// user-interface thread calls may wait for the unlock prompt: it runs on its own, and only when
+// the user unlocks is the stored secret opened (and then counts as the one read). Dismissed,
+// failed, or the service gone: the stored value stays as it is. The Secret Service here is a
+// stand-in on the test's private bus whose prompt does as each case asks.
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "Protect.h"
+#include "Screen.h"
+#include "Settings.h"
+#include "TestFiles.h"
+#include "keyring_daemon.h"
+#include "secret_checks.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// kSecret sealed with kKey, the stand-in's key with the id kKeyId.
+constexpr const char* kKeyId = "0123456789abcdef0123456789abcdef";
+constexpr const char* kKey = "AwoRGB8mLTQ7QklQV15lbHN6gYiPlp2kq7K5wMfO1dw=";
+const std::string kStored = std::string("ventrask-protected:2:ss:") + kKeyId +
+                            ":ZGVmZ2hpamtsbW5vcHFyc3R1dnd4eXp7pu9VqtAByoYjoleVSABFW+et52921rCd4DE6"
+                            "33AfH5+8x00luO5rcH3ekMyOIzQk";
+
+std::string StandInScript() {
+  const std::string here = __FILE__;
+  return here.substr(0, here.rfind('/')) + "/../support/secret_service_standin.py";
+}
+
+// The stand-in Secret Service, for the life of the object.
+class StandIn {
+ public:
+  StandIn(const std::string& prompt, const std::string& calls, bool hideLocked) {
+    const std::string script = StandInScript();
+    const std::string item = std::string(kKeyId) + "=" + kKey;
+    const char* argv[] = {"/usr/bin/python3",
+                          script.c_str(),
+                          "--prompt",
+                          prompt.c_str(),
+                          "--item",
+                          item.c_str(),
+                          "--calls",
+                          calls.c_str(),
+                          hideLocked ? "--hide-locked" : nullptr,
+                          nullptr};
+    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) !=
+        0) {
+      pid_ = 0;
+    }
+  }
+  ~StandIn() {
+    if (pid_ == 0 || waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    keyring_daemon::WaitFor([] { return !keyring_daemon::ServiceOwned(); });
+  }
+  StandIn(const StandIn&) = delete;
+  StandIn& operator=(const StandIn&) = delete;
+
+  // Waits until it has its name; false when it ended before.
+  bool Up() {
+    return pid_ != 0 && keyring_daemon::WaitFor([this] {
+             if (waitpid(pid_, nullptr, WNOHANG) == pid_)
+               throw std::runtime_error("stand-in ended");
+             return keyring_daemon::ServiceOwned();
+           });
+  }
+
+ private:
+  pid_t pid_ = 0;
+};
+
+// A call that does not return in 20 s ends the test program: a hang is a failure, not a wait.
+// Also keeps the longest time any guarded call took, the longest the thread was held.
+class HangGuard {
+ public:
+  explicit HangGuard(const char* what) : what_(what), start_(Clock::now()) {
+    watcher_ = std::thread([this] {
+      std::unique_lock lock(mutex_);
+      if (!wake_.wait_for(lock, std::chrono::seconds(20), [this] { return done_; })) {
+        std::fprintf(stderr, "%s did not return within 20 s\n", what_);
+        std::_Exit(1);
+      }
+    });
+  }
+  ~HangGuard() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_one();
+    watcher_.join();
+    longest = std::max(longest, Clock::now() - start_);
+  }
+  HangGuard(const HangGuard&) = delete;
+  HangGuard& operator=(const HangGuard&) = delete;
+
+  static inline Clock::duration longest{};
+
+ private:
+  const char* what_;
+  Clock::time_point start_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  std::thread watcher_;
+};
+
+// Runs the thread's GLib main context, as the program's event loop does, until `done` or 20 s.
+// Dispatching itself is timed like a guarded call.
+template <class F>
+bool RunEventsUntil(F done) {
+  const auto until = Clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (Clock::now() > until) return false;
+    const auto start = Clock::now();
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    HangGuard::longest = std::max(HangGuard::longest, Clock::now() - start);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+int Count(const std::string& text, const std::string& line) {
+  int n = 0;
+  for (size_t at = text.find(line + "\n"); at != std::string::npos;
+       at = text.find(line + "\n", at + 1)) {
+    n += at == 0 || text[at - 1] == '\n' ? 1 : 0;
+  }
+  return n;
+}
+
+class LockedAtStart : public testing::Test {
+ protected:
+  void TearDown() override {
+    std::printf("longest wait of the calling thread so far: %.0f ms\n",
+                std::chrono::duration<double, std::milli>(HangGuard::longest).count());
+  }
+
+  void WriteSettings(const std::string& password) {
+    WriteFile(path,
+              "{\"Totp\": {\"Password\": \"" + password + "\", \"StorePasswordInFile\": true}}");
+  }
+  std::string Calls() const { return ReadFile(calls).value_or(""); }
+
+  const ScopedPrimaryScreenSizeForTesting screen_{ScreenSize{1280, 1024}};
+  TempFolder data;
+  TempFolder files;
+  const std::string path = files / "ventrask.json";
+  const std::string calls = files / "calls";
+  ScopedEnv dataHome{"XDG_DATA_HOME", data.path()};
+  // A display to prompt on; the stand-in "shows" the prompt, so no server is needed.
+  ScopedEnv display{"DISPLAY", ":97"};
+};
+
+struct Case {
+  const char* name;
+  const char* prompt;  // the stand-in's prompt
+  bool hideLocked;     // the service reports no locked items
+  bool answered;       // the unlock reports back
+  bool opened;         // ... and the stored secret opens
+};
+
+void PrintTo(const Case& row, std::ostream* os) { *os << row.name; }
+
+class UnlockCases : public LockedAtStart, public testing::WithParamInterface<Case> {};
+
+TEST_P(UnlockCases, NothingWaitsForThePromptAndTheStoredValueIsKept) {
+  const Case& row = GetParam();
+  StandIn service(row.prompt, calls, row.hideLocked);
+  ASSERT_TRUE(service.Up());
+  WriteSettings(kStored);
+
+  Settings s;
+  {
+    HangGuard guard("Read");
+    ASSERT_EQ(s.Read(path), 0);
+  }
+  EXPECT_EQ(s.Totp.Password, "");
+  ASSERT_TRUE(s.KeptSecretIsLocked());
+
+  bool answered = false;
+  bool opened = false;
+  {
+    HangGuard guard("UnlockKeptSecret");
+    ASSERT_TRUE(s.UnlockKeptSecret([&](bool success) {
+      answered = true;
+      opened = success;
+    }));
+  }
+  if (row.answered) {
+    ASSERT_TRUE(RunEventsUntil([&] { return answered; })) << "the unlock never reported";
+    EXPECT_EQ(opened, row.opened);
+  } else {
+    // The prompt is up and stays up; the record is used meanwhile as it is.
+    ASSERT_TRUE(RunEventsUntil([&] { return Count(Calls(), "Prompt.Prompt") == 1; }));
+    EXPECT_FALSE(answered);
+  }
+  EXPECT_EQ(s.Totp.Password, row.opened ? kSecret : "");
+  EXPECT_EQ(s.KeptSecretIsLocked(), !row.opened);
+
+  // The close puts the stored value back as it was, and never prompts.
+  {
+    HangGuard guard("Write");
+    EXPECT_EQ(s.Write(path), 0);
+  }
+  EXPECT_EQ(StoredPassword(ReadFile(path).value_or("")), kStored);
+  EXPECT_EQ(Count(Calls(), "Service.Unlock"), 1) << Calls();
+  EXPECT_EQ(Count(Calls(), "Collection.CreateItem"), 0) << Calls();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prompts, UnlockCases,
+    testing::Values(Case{"UserUnlocks", "unlock", false, true, true},
+                    Case{"KeyringHidesLockedItems", "unlock", true, true, true},
+                    Case{"UserDismisses", "dismiss", false, true, false},
+                    Case{"ServiceLeavesMidPrompt", "vanish", false, true, false},
+                    Case{"PromptNeverAnswered", "never", false, false, false}),
+    [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+
+// A new secret at the close, with the keyring locked: sealed with the key file, without a
+// prompt and without a new key in the keyring (where it might take an old key's place).
+TEST_F(LockedAtStart, NewSecretAtTheCloseGoesToTheKeyFile) {
+  for (const bool hideLocked : {false, true}) {
+    SCOPED_TRACE(hideLocked ? "locked items hidden" : "locked items shown");
+    WriteFile(calls, "");
+    StandIn service("never", calls, hideLocked);
+    ASSERT_TRUE(service.Up());
+    Settings s = WithSecret("JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP");
+    {
+      HangGuard guard("Write");
+      ASSERT_EQ(s.Write(path), 0);
+    }
+    EXPECT_EQ(StoredPassword(ReadFile(path).value_or("")).rfind("ventrask-protected:1:kf:", 0), 0u);
+    EXPECT_EQ(Count(Calls(), "Service.Unlock"), 0) << Calls();
+    EXPECT_EQ(Count(Calls(), "Collection.CreateItem"), 0) << Calls();
+  }
+}
+
+// Without a display no prompt can be shown: nothing is started, and the value is kept.
+TEST_F(LockedAtStart, NoDisplayNoPrompt) {
+  ScopedEnv noDisplay{"DISPLAY", std::nullopt};
+  StandIn service("never", calls, false);
+  ASSERT_TRUE(service.Up());
+  WriteSettings(kStored);
+  Settings s;
+  ASSERT_EQ(s.Read(path), 0);
+  EXPECT_TRUE(s.KeptSecretIsLocked());
+  EXPECT_FALSE(s.UnlockKeptSecret([](bool) { ADD_FAILURE() << "no unlock may report"; }));
+  EXPECT_EQ(Count(Calls(), "Service.Unlock"), 0) << Calls();
+}
+
+}  // namespace
