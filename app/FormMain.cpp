@@ -1,5 +1,6 @@
 #include "FormMain.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -222,6 +223,15 @@ void TfrmMain::actShowSettingsExecute(QObject*) {
 }
 
 void TfrmMain::actShowAboutExecute(QObject*) { frmAbout->exec(); }
+
+void TfrmMain::BringToFront() {
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  QWidget* target = QApplication::activeModalWidget();
+  if (target == nullptr) target = this;
+  target->raise();
+  // On X11 this asks the window manager through _NET_ACTIVE_WINDOW, which it honours.
+  target->activateWindow();
+}
 
 QString TfrmMain::StatusText() const { return statusText_->text(); }
 

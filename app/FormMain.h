@@ -45,6 +45,11 @@ class TfrmMain : public QMainWindow {
   /// The status bar's one line of text.
   QString StatusText() const;
 
+  /// Brings the program to the front for a later start that found it running: the main window
+  /// comes back from the task bar, and it (or the dialog open over it) is raised and gets the
+  /// keyboard.
+  void BringToFront();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

@@ -1,8 +1,11 @@
 // The program's entry point. Besides --help and --version the command line is not used.
 #include "Application.h"
 #include "CommandLine.h"
+#include "FormMain.h"
 #include "Forms.h"
 #include "Hardening.h"
+#include "Paths.h"
+#include "SingleInstance.h"
 
 int main(int argc, char** argv) {
   KeepMemoryPrivate();  // before anything can hold the secret
@@ -10,8 +13,12 @@ int main(int argc, char** argv) {
   const bool choseX11 = PreferX11();
   TApplication app(argc, argv);
   if (choseX11) ForgetPlatformChoice();
-  return app.Start([&app] {
+  // A second start for the same settings file brings the first one's window forward instead.
+  SingleInstance instance(QStringLiteral(VENTRASK_APP_ID), SettingsFileName());
+  if (!instance.Claim()) return 0;
+  return app.Start([&app, &instance] {
     CreateForms(app);
+    instance.SetActivateHandler([] { frmMain->BringToFront(); });
     app.Run();
   });
 }

@@ -18,6 +18,7 @@ set(VENTRASK_ASAN_ENVIRONMENT
 #   ENV plain    (default) offscreen Qt, own D-Bus session
 #   ENV keyring  as plain, plus an unlocked gnome-keyring answering as the Secret Service
 #   ENV xvfb     as plain, plus a real X server (Xvfb) and a window manager
+#   ENV wayland  as plain, but Qt on a headless Wayland compositor (weston) and no X server
 # THREAD: the program is also built in the thread variant and the default build runs that build's
 # binary as "<target>.tsan".
 # Every program is also built in the asan variant (AddressSanitizer and UBSan) and run by the

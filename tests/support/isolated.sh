@@ -3,11 +3,12 @@
 # display of the caller's, and a D-Bus session of its own (with a display and no bus, GLib would
 # start a bus, a keyring daemon and an unlock prompt, and libsecret calls would hang).
 #
-#   isolated.sh [--env plain|keyring|xvfb] -- program args...
+#   isolated.sh [--env plain|keyring|xvfb|wayland] -- program args...
 #
 #   plain    Qt on the offscreen platform
 #   keyring  plain, plus gnome-keyring unlocked with an empty password as the Secret Service
 #   xvfb     a real X server (Xvfb) with openbox; DISPLAY is set for the program
+#   wayland  a headless Wayland compositor (weston) and no X server; WAYLAND_DISPLAY is set
 set -euo pipefail
 
 mode=plain
@@ -77,10 +78,29 @@ case "$mode" in
       sleep 0.1
     done
     ;;
+  wayland)
+    # A headless Wayland compositor and no X display: Qt draws through its Wayland plugin.
+    socket=wayland-ventrask
+    weston --backend=headless-backend.so --socket="$socket" --idle-time=0 --width=1280 \
+      --height=1024 >"$VENTRASK_SCRATCH/weston.log" 2>&1 &
+    weston_pid=$!
+    # weston ends the helper clients it started (shell, keyboard) when it ends.
+    trap 'kill "$weston_pid" 2>/dev/null || true; wait "$weston_pid" 2>/dev/null || true' EXIT
+    for _ in $(seq 100); do
+      [[ -S "$XDG_RUNTIME_DIR/$socket" ]] && break
+      sleep 0.1
+    done
+    if [[ ! -S "$XDG_RUNTIME_DIR/$socket" ]]; then
+      echo "isolated.sh: weston did not start:" >&2
+      cat "$VENTRASK_SCRATCH/weston.log" >&2
+      exit 1
+    fi
+    export WAYLAND_DISPLAY="$socket" XDG_SESSION_TYPE=wayland QT_QPA_PLATFORM=wayland
+    ;;
   *) echo "isolated.sh: unknown mode $mode" >&2; exit 2 ;;
 esac
 
-if [[ "$mode" == xvfb ]]; then
+if [[ "$mode" == xvfb || "$mode" == wayland ]]; then
   "$@"
 else
   exec "$@"
