@@ -62,8 +62,9 @@ TfrmMain::TfrmMain(QWidget* owner)
   ui->StatusBar->setFixedHeight(kStatusBarHeight);
   statusText_ = new QLabel(ui->StatusBar);
   statusText_->setObjectName("StatusBarText");
-  // A normal (not permanent) widget: menu status tips cover it while shown and leave it intact.
-  ui->StatusBar->addWidget(statusText_, 1);
+  // The line belongs to the panel: a permanent widget, which no temporary message covers, and
+  // menu status tips are not shown at all (see event()), so the count stays while a menu is open.
+  ui->StatusBar->addPermanentWidget(statusText_, 1);
   clockWarning_ = std::make_unique<ClockWarning>(ui->StatusBar);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -273,6 +274,13 @@ void TfrmMain::KeepFramePlace(QPoint place) {
     if (frameKnown || ++*polls >= 40) poll->deleteLater();
   });
   poll->start();
+}
+
+bool TfrmMain::event(QEvent* event) {
+  // A menu entry's long hint would replace the count on the status line; its short hint shows
+  // as a tool tip instead.
+  if (event->type() == QEvent::StatusTip) return true;
+  return QMainWindow::event(event);
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

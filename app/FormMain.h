@@ -51,6 +51,7 @@ class TfrmMain : public QMainWindow {
   void BringToFront();
 
  protected:
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 

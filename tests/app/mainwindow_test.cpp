@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
@@ -230,24 +232,45 @@ TEST_F(OtpPanel, BadSecretUnderAutomaticRefreshDoesNotPileUpBoxes) {
   EXPECT_EQ(Code().toStdString(), CodeAt(kSecret, now)) << "a good secret resumes the refresh";
 }
 
-TEST_F(OtpPanel, MenuHintsCoverTheStatusTextWithoutWipingIt) {
+// The status line is the panel's: a menu entry's long hint never takes its place, and the short
+// hint shows as the entry's tool tip.
+TEST_F(OtpPanel, MenuHintsLeaveTheStatusTextOnShow) {
   now = kSecond59;
+  appSettings.Totp.Password = kSecret;
   Start();
-  Press("btnGenerate");  // "No password set - open settings!"
+  Press("btnGenerate");
+  Tick();
   const QString status = frmMain->StatusText();
-  ASSERT_FALSE(status.isEmpty());
+  ASSERT_EQ(status, "OTP valid for 1 second(s)");
   QAction* exit = frmMain->findChild<QAction*>("FileExit");
   EXPECT_EQ(exit->toolTip(), "Exit");
   EXPECT_EQ(exit->statusTip(), "Quits the application");
   EXPECT_FALSE(exit->icon().isNull());
-  // What hovering the menu entry and leaving it sends.
+  auto* line = Child<QLabel>("StatusBarText");
+  auto expectCountOnShow = [&] {
+    EXPECT_EQ(frmMain->statusBar()->currentMessage().toStdString(), "");
+    EXPECT_EQ(frmMain->StatusText(), status);
+    EXPECT_TRUE(line->isVisible());
+  };
+
+  // File opened from the menu bar; highlighting Exit sends its status tip.
+  QMenu* fileMenu = frmMain->findChild<QMenu*>("miFile");
+  ASSERT_NE(fileMenu, nullptr);
+  frmMain->menuBar()->setActiveAction(fileMenu->menuAction());
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+  auto* file = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(file, nullptr);
+  file->setActiveAction(exit);
+  expectCountOnShow();
+  file->close();
+
+  // What hovering the entry and leaving it send, wherever they come from.
   QStatusTipEvent enter(exit->statusTip());
   QCoreApplication::sendEvent(frmMain, &enter);
-  EXPECT_EQ(frmMain->statusBar()->currentMessage(), "Quits the application");
+  expectCountOnShow();
   QStatusTipEvent leave{QString()};
   QCoreApplication::sendEvent(frmMain, &leave);
-  EXPECT_EQ(frmMain->statusBar()->currentMessage(), "");
-  EXPECT_EQ(frmMain->StatusText(), status);
+  expectCountOnShow();
 }
 
 TEST_F(OtpPanel, FocusOrderAndLayout) {
