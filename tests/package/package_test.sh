@@ -24,6 +24,8 @@ done
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
+# The runner removes the scratch folder; a user who is not root can only once the rights are back.
+trap 'chmod -R u+w "$root" 2>/dev/null || true' EXIT
 share="$root/usr/share"
 for f in "usr/bin/ventrask" "usr/share/applications/$id.desktop" \
          "usr/share/metainfo/$id.metainfo.xml" "usr/share/icons/hicolor/scalable/apps/$id.svg" \
