@@ -272,6 +272,25 @@ TEST_F(SettingsFiles, SpecialAndHugeFilesAreRefusedWithoutWaiting) {
   }
 }
 
+// The key file is read the same way: a FIFO planted in its place refuses the key store at once
+// instead of holding the start (the read of a protected secret) for ever.
+TEST_F(SettingsFiles, FifoInPlaceOfTheKeyFileIsRefusedWithoutWaiting) {
+  const ScopedEnv dataHome("XDG_DATA_HOME", folder.path());
+  const ScopedKeyStoresForTesting keyFileOnly(KeyStores::KeyFileOnly);
+  ASSERT_EQ(mkdir((folder / "ventrask").c_str(), 0700), 0);
+  ASSERT_EQ(mkfifo((folder / "ventrask/key").c_str(), 0600), 0);
+  const std::optional<std::string> note = RunInChild(
+      [] {
+        std::string why;
+        const std::string sealed = Protect("JBSWY3DPEHPK3PXP", &why);
+        return sealed.empty() ? why : "sealed: " + sealed;
+      },
+      20s);
+  ASSERT_TRUE(note.has_value()) << "the key store waited on the FIFO";
+  EXPECT_NE(note->find("not a regular file"), std::string::npos) << *note;
+  EXPECT_EQ(TypeOf(folder / "ventrask/key", false), S_IFIFO) << "left as it is";
+}
+
 struct ChangedCase {
   const char* name;
   std::function<void(const std::string& path)> change;
