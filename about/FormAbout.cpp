@@ -8,6 +8,7 @@
 #include <QShowEvent>
 #include <algorithm>
 
+#include "AccessibleLink.h"
 #include "Desktop.h"
 #include "DialogPlacement.h"
 #include "FileVersion.h"
@@ -93,6 +94,8 @@ TfrmAbout::TfrmAbout(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::f
 
   connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(ui->lblInfo2, &QLabel::linkActivated, this, [this] { lblInfo2Click(ui->lblInfo2); });
+  // A screen reader would otherwise read the address as plain text and could not follow it.
+  ExposeAsLink(ui->lblInfo2);
 
   // Key preview: the dialog sees each key before the control that has the focus, the memo
   // included.

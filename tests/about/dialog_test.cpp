@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
@@ -205,6 +206,22 @@ TEST_F(AboutDialog, TheLinkOpensTheAddressAndTheDialogStays) {
     dialog.accept();
   });
   EXPECT_EQ(result, QDialog::Accepted);
+}
+
+// As a screen reader sees it: a link named by the address, whose press opens it.
+TEST_F(AboutDialog, TheLinkIsALinkToScreenReaders) {
+  TfrmAbout dialog;
+  QAccessibleInterface* link =
+      QAccessible::queryAccessibleInterface(Find<QLabel>(dialog, "lblInfo2"));
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->role(), QAccessible::Link);
+  EXPECT_EQ(link->text(QAccessible::Name), VENTRASK_HOMEPAGE);
+  ExecModal(dialog, [&] {
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(opened_, QStringList{VENTRASK_HOMEPAGE});
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.accept();
+  });
 }
 
 TEST_F(AboutDialog, NoTextIsClipped) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program as a screen reader sees it: with the accessibility bridge on, every focusable
 # control of the main window, the settings dialog, the About box and the log window has a name
-# and a role in the AT-SPI tree (read by another process, on the test's own accessibility bus).
+# and a role in the AT-SPI tree (read by another process, on the test's own accessibility bus);
+# the About box's address is a link there that opens the address when pressed.
 set -euo pipefail
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
@@ -26,6 +27,13 @@ close_dialog() {
 
 e2e_install_copy
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# The desktop's browser, as the program finds it here: it notes the address it is asked to open.
+cat >"$app_dir/browser" <<'SH'
+#!/bin/sh
+printf '%s\n' "$1" >"$(dirname "$0")/opened"
+SH
+chmod +x "$app_dir/browser"
+export BROWSER="$app_dir/browser"
 e2e_start
 tree check Ventrask || fail "main window"
 
@@ -35,6 +43,14 @@ close_dialog
 
 open_dialog alt+h '^About'
 tree check About || fail "About box"
+link=$(tree links About) || fail "About box"
+[[ "$link" == http* ]] || fail "the About box has no link but '$link'"
+tree press link "$link" || fail "pressing the link"
+for _ in $(seq 50); do
+  [[ -s "$app_dir/opened" ]] && break
+  sleep 0.1
+done
+[[ "$(cat "$app_dir/opened" 2>/dev/null)" == "$link" ]] || fail "the link did not open $link"
 close_dialog
 
 # The log window's menu entry is hidden; a screen reader can still activate it.

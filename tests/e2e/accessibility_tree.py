@@ -2,6 +2,8 @@
 
     accessibility_tree.py check TITLE    every focusable object of the program has a name and a
                                          role; the program shows a window titled TITLE
+    accessibility_tree.py links TITLE    prints the names of the links in the shown window
+                                         titled TITLE, one a line
     accessibility_tree.py press ROLE NAME
                                          performs the first action of the program's object of
                                          that role and name, as a screen reader's user would
@@ -69,6 +71,16 @@ def check(title):
     return problems
 
 
+def links(title):
+    window = showing_window(program(), title)
+    if window is None:
+        return [f"no window '{title}' shows"]
+    for node, _ in walk(window):
+        if node.getRole() == pyatspi.ROLE_LINK:
+            print(node.name)
+    return []
+
+
 def press(role, name):
     for node, path in walk(program()):
         if node.getRoleName() == role and node.name == name:
@@ -82,6 +94,8 @@ def press(role, name):
 def main(argv):
     if len(argv) == 3 and argv[1] == "check":
         problems = check(argv[2])
+    elif len(argv) == 3 and argv[1] == "links":
+        problems = links(argv[2])
     elif len(argv) == 4 and argv[1] == "press":
         problems = press(argv[2], argv[3])
     else:
