@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QPixmap>
 #include <QShowEvent>
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "Desktop.h"
 #include "DialogPlacement.h"
 #include "FileVersion.h"
+#include "KeyPreview.h"
 #include "Paths.h"
 
 // uic names setupUi's parameter after the form, which is also the name of the global instance.
@@ -98,9 +98,8 @@ TfrmAbout::TfrmAbout(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::f
   ExposeAsLink(ui->lblInfo2);
 
   // Key preview: the dialog sees each key before the control that has the focus, the memo
-  // included.
-  installEventFilter(this);
-  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  // included; an open popup (the memo's own menu) keeps its keys.
+  InstallKeyPreview(this, [this](QObject* sender, char& key) { FormKeyPress(sender, key); });
 
   ui->memo->setFocus();
 }
@@ -124,9 +123,9 @@ void TfrmAbout::lblInfo2Click(QObject* /*sender*/) {
   OpenUrl(QString::fromUtf8(VENTRASK_HOMEPAGE));
 }
 
-void TfrmAbout::FormKeyPress(QObject* /*sender*/, QChar& key) {
-  if (key == QChar(27)) {
-    key = QChar(0);
+void TfrmAbout::FormKeyPress(QObject* /*Sender*/, char& Key) {
+  if (Key == 27) {
+    Key = 0;
     reject();
   }
 }
@@ -135,22 +134,4 @@ void TfrmAbout::showEvent(QShowEvent* event) {
   // Without this a main window that stays on top would cover the modal box and its OK button.
   if (!event->spontaneous()) PlaceOverOpener(this);
   QDialog::showEvent(event);
-}
-
-bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    auto* keyEvent = static_cast<QKeyEvent*>(event);
-    // Typed characters only; Escape is one (27) even where the platform gives no text for it.
-    QChar key;
-    if (keyEvent->key() == Qt::Key_Escape) {
-      key = QChar(27);
-    } else if (keyEvent->text().size() == 1) {
-      key = keyEvent->text().at(0);
-    }
-    if (!key.isNull()) {
-      FormKeyPress(watched, key);
-      if (key.isNull()) return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }

@@ -4,8 +4,6 @@
 #include <QDialog>
 #include <memory>
 
-class QChar;
-class QEvent;
 class QObject;
 class QShowEvent;
 
@@ -26,11 +24,10 @@ class TfrmAbout : public QDialog {
   void lblInfo2Click(QObject* sender);
   /// Sees every typed character before the focused control: Escape (27) closes the dialog with
   /// the cancel result and is consumed (set to 0); other characters pass on unchanged.
-  void FormKeyPress(QObject* sender, QChar& key);
+  void FormKeyPress(QObject* Sender, char& Key);
 
  protected:
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ArrangeLabels();

@@ -9,6 +9,7 @@
 
 #include "Clipboard.h"
 #include "Clock.h"
+#include "KeyPreview.h"
 #include "Paths.h"
 #include "RichEditView.h"
 #include "Rtf.h"
@@ -67,8 +68,9 @@ TfrmLog::TfrmLog(QWidget* owner) : QWidget(owner, Qt::Window), ui(new Ui::frmLog
   // state it already has runs nothing.
   connect(ui->chbLogToFile, &QCheckBox::toggled, this, &TfrmLog::chbLogToFileClick);
 
-  // Key preview: the form sees each key before whichever control has the focus.
-  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  // Key preview: the form sees each key before whichever control has the focus; an open popup
+  // menu keeps its keys, so Esc there closes the menu, not the window.
+  InstallKeyPreview(this, [this](QObject* sender, char& key) { FormKeyPress(sender, key); });
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
@@ -145,9 +147,9 @@ void TfrmLog::chbLogToFileClick() {
 
 void TfrmLog::FormShow() { ui->chbLogToFile->setChecked(appSettings.Logging.LogToFile); }
 
-void TfrmLog::FormKeyPress(char& key) {
-  if (key == 27) {
-    key = 0;
+void TfrmLog::FormKeyPress(QObject*, char& Key) {
+  if (Key == 27) {
+    Key = 0;
     close();
   }
 }
@@ -171,24 +173,4 @@ void TfrmLog::closeEvent(QCloseEvent* event) {
 void TfrmLog::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   FormResize();
-}
-
-void TfrmLog::keyPressEvent(QKeyEvent* event) {
-  if (!PreviewKey(event)) QWidget::keyPressEvent(event);
-}
-
-bool TfrmLog::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && PreviewKey(static_cast<QKeyEvent*>(event))) return true;
-  return QWidget::eventFilter(watched, event);
-}
-
-bool TfrmLog::PreviewKey(QKeyEvent* event) {
-  const QString text = event->text();
-  char key = event->key() == Qt::Key_Escape ? char{27}
-             : text.size() == 1 && text.at(0).unicode() < 0x80
-                 ? static_cast<char>(text.at(0).unicode())
-                 : char{0};
-  if (key == 0) return false;
-  FormKeyPress(key);
-  return key == 0;
 }

@@ -70,8 +70,8 @@ class TfrmLog : public QWidget {
   /// Sets the "Log to file" box from the LogToFile setting (which runs chbLogToFileClick when that
   /// changes the box).
   void FormShow();
-  /// Esc (27) closes the window and is consumed (`key` becomes 0); other keys pass unchanged.
-  void FormKeyPress(char& key);
+  /// Esc (27) closes the window and is consumed (`Key` becomes 0); other keys pass unchanged.
+  void FormKeyPress(QObject* Sender, char& Key);
   /// Repaints the view.
   void FormResize();
   /// Closing only hides the window: view, queue and timer stay as they are.
@@ -81,13 +81,8 @@ class TfrmLog : public QWidget {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Shared by the form's own key events and those it previews for its controls; true if consumed.
-  bool PreviewKey(QKeyEvent* event);
-
   std::unique_ptr<Ui::frmLog> ui;
   std::unique_ptr<CRichEditView> view_;
   QMenu* pmenuRichEdit = nullptr;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 
 #include "DialogPlacement.h"
+#include "KeyPreview.h"
 #include "MessageBox.h"
 #include "Protect.h"
 #include "SecretInput.h"
@@ -30,6 +31,9 @@ TfrmSettings::TfrmSettings(QWidget* owner)
   ui->cmbMaxUiLogLines->view()->setAccessibleName(
       QStringLiteral("Visible (buffered) log lines in log window"));
 
+  // Key preview: the dialog sees each typed character before the control that has the focus; an
+  // open popup (the combo box's list, the secret edit's own menu) keeps its keys.
+  InstallKeyPreview(this, [this](QObject* sender, char& key) { FormKeyPress(sender, key); });
   connect(ui->btnApply, &QPushButton::clicked, this, &TfrmSettings::btnApplyClick);
   connect(ui->btnCancel, &QPushButton::clicked, this, &TfrmSettings::btnCancelClick);
   // toggled, not clicked: the handler also runs when FormShow sets the box.
@@ -64,9 +68,9 @@ void TfrmSettings::FormShow() {
   ui->edTotpPassword->setText(QString::fromStdString(tmpSettings.Totp.Password));
 }
 
-void TfrmSettings::FormKeyPress(char& key) {
-  if (key == 27) {
-    key = 0;
+void TfrmSettings::FormKeyPress(QObject*, char& Key) {
+  if (Key == 27) {
+    Key = 0;
     close();
   }
 }
@@ -107,9 +111,6 @@ void TfrmSettings::showEvent(QShowEvent* event) {
     // A main window that stays on top would otherwise cover the modal dialog, and the program
     // would look hung.
     PlaceOverOpener(this);
-    // Key preview: the application's filter sees keys before any control of ours, including
-    // the combo box's list, which is a window of its own.
-    qApp->installEventFilter(this);
     FormShow();
     // The first control of the open page takes the keyboard, so the secret can be typed at once.
     // The tab order is the dialog's, not the page's: a page need not sit just before its own
@@ -128,7 +129,6 @@ void TfrmSettings::showEvent(QShowEvent* event) {
 
 void TfrmSettings::hideEvent(QHideEvent* event) {
   if (!event->spontaneous()) {
-    qApp->removeEventFilter(this);
     ui->cmbMaxUiLogLines->hidePopup();
     // The secret has been taken (or dropped) by now; a hidden widget should not keep it until
     // the next showing. setText, unlike clear(), also empties the undo history.
@@ -138,28 +138,4 @@ void TfrmSettings::hideEvent(QHideEvent* event) {
     WipeSecret(tmpSettings.Totp.Password);
   }
   QDialog::hideEvent(event);
-}
-
-bool TfrmSettings::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && IsMine(watched)) {
-    const auto* keyEvent = static_cast<QKeyEvent*>(event);
-    char key = 0;
-    if (keyEvent->key() == Qt::Key_Escape) {
-      key = 27;
-    } else if (keyEvent->text().size() == 1 && keyEvent->text().at(0).unicode() < 128) {
-      key = static_cast<char>(keyEvent->text().at(0).unicode());
-    }
-    if (key != 0) {
-      FormKeyPress(key);
-      if (key == 0) return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
-}
-
-bool TfrmSettings::IsMine(const QObject* object) const {
-  for (; object; object = object->parent()) {
-    if (object == this) return true;
-  }
-  return false;
 }

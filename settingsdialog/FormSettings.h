@@ -27,10 +27,10 @@ class TfrmSettings : public QDialog {
 
   /// Fills the working copy and the controls from `*settings`. Runs at every showing.
   void FormShow();
-  /// Sees every typed character first, whichever control has the focus (the open list of the
-  /// combo box included). Esc (27) closes the dialog as Cancel does and is consumed (`key`
-  /// becomes 0); any other character is left alone.
-  void FormKeyPress(char& key);
+  /// Sees every typed character first, whichever control has the focus (not while a popup such
+  /// as the combo box's list is open: Esc then closes the popup). Esc (27) closes the dialog as
+  /// Cancel does and is consumed (`Key` becomes 0); any other character is left alone.
+  void FormKeyPress(QObject* Sender, char& Key);
   /// Takes the remaining controls into the working copy, assigns the whole copy to `*settings`
   /// and closes the dialog. The secret is the field read by ReadSecretInput; when that refuses
   /// it, a warning box says why and the dialog stays open with nothing taken.
@@ -45,11 +45,8 @@ class TfrmSettings : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  bool IsMine(const QObject* object) const;
-
   std::unique_ptr<Ui::frmSettings> ui;
 };
 

@@ -217,6 +217,22 @@ TEST_F(LogWindowTest, EscHidesWhicheverControlHasTheFocus) {
   }
 }
 
+// Esc in the view's popup menu closes the menu and leaves the window shown; the next Esc is the
+// window's again.
+TEST_F(LogWindowTest, EscInThePopupMenuClosesOnlyTheMenu) {
+  ShowForm();
+  form->activateWindow();
+  redMain->setFocus();
+  emit redMain->customContextMenuRequested(QPoint(5, 5));
+  auto* menu = form->findChild<QMenu*>("pmenuRichEdit");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }, 5000));
+  QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);  // to the open menu
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 5000));
+  EXPECT_TRUE(form->isVisible());
+  QTest::keyClick(redMain, Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+}
+
 TEST_F(LogWindowTest, CloseOnlyHides) {
   ShowForm();
   Write({"queued\n"});

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -228,6 +229,23 @@ TEST_F(SettingsDialog, RefusedAddressKeepsTheDialogOpenAndTheRecord) {
   EXPECT_EQ(record.Totp.StorePasswordInFile, !before.Totp.StorePasswordInFile);
 }
 
+// Esc in the secret edit's own context menu closes the menu, not the dialog behind it.
+TEST_F(SettingsDialog, EscInTheSecretEditsMenuClosesOnlyTheMenu) {
+  RunDialog([&] {
+    GoToPage("tsTotp");
+    edit()->setFocus();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                              edit()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit(), &menuKey);
+    ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    PressKey(Qt::Key_Escape);
+    EXPECT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_TRUE(dialog.isVisible());
+    PressKey(Qt::Key_Escape);
+  });
+  EXPECT_FALSE(dialog.isVisible());
+}
+
 // Every way out other than Apply leaves the record as it was, whatever was changed.
 TEST_F(SettingsDialog, ClosingWithoutApplyKeepsTheRecord) {
   struct Row {
@@ -248,11 +266,14 @@ TEST_F(SettingsDialog, ClosingWithoutApplyKeepsTheRecord) {
          capacity()->setFocus();
          PressKey(Qt::Key_Escape);
        }},
-      {"esc_in_open_list",
+      {"esc_in_open_list_then_in_the_dialog",
        [this] {
          capacity()->showPopup();
          ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
-         PressKey(Qt::Key_Down);  // a highlighted entry is not a pick
+         PressKey(Qt::Key_Down);    // a highlighted entry is not a pick
+         PressKey(Qt::Key_Escape);  // closes the list only
+         ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+         EXPECT_TRUE(dialog.isVisible());
          PressKey(Qt::Key_Escape);
        }},
       {"esc_on_apply_button",
