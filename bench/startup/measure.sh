@@ -20,13 +20,25 @@ export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$tmp}
 
 cp "$build/app/ventrask" "$tmp/ventrask"
 
+# The started program is not this shell's child, so `wait` cannot tell when it has gone; the next
+# start must not find the last one still holding the program's bus name (it would hand over to it
+# and show no window of its own).
+stop() {
+  kill "$1" 2>/dev/null || true
+  for _ in $(seq 100); do
+    [[ -e "/proc/$1" ]] || return 0
+    sleep 0.05
+  done
+  kill -9 "$1" 2>/dev/null || true
+}
+
 measure() {
   local name=$1 times=() pid
   shift
   for _ in $(seq 10); do
     read -r ms pid < <("$build/bench/startup/time_to_map" "$@")
     times+=("$ms")
-    kill "$pid"; wait "$pid" 2>/dev/null || true
+    stop "$pid"
   done
   median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print (a[5]+a[6])/2}')
   read -r _ pid < <("$build/bench/startup/time_to_map" "$@")
@@ -37,7 +49,7 @@ measure() {
   c0=$(cpu_ns)
   sleep 10
   c1=$(cpu_ns)
-  kill "$pid"; wait "$pid" 2>/dev/null || true
+  stop "$pid"
   cpu=$(awk -v d=$((c1 - c0)) 'BEGIN {printf "%.4f", 100 * d / 10e9}')
   printf '%-16s %10s %12s %12s\n' "$name" "$median" "$((rss / 1024))" "$cpu"
 }
