@@ -47,9 +47,10 @@ e2e_find_window() {
   return 1
 }
 
-# Waits until the window $1 has the keyboard (is the active window); fails after 5 s.
+# Waits until the window $1 has the keyboard (is the active window); fails after 15 s (on two
+# busy cores a window can take more than 5 s to be activated).
 e2e_wait_active() {
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]] && return 0
     sleep 0.1
   done
