@@ -76,22 +76,25 @@ function(ventrask_add_gtest target)
                    $<TARGET_FILE:${target}> ${T_ARGS})
   set_tests_properties(${target} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_ENV}")
   if(T_THREAD AND VENTRASK_THREAD_DIR)
-    file(RELATIVE_PATH _rel "${CMAKE_BINARY_DIR}" "${CMAKE_CURRENT_BINARY_DIR}")
-    add_test(NAME ${target}.tsan
-             COMMAND "${VENTRASK_TEST_SUPPORT}/isolated.sh" --env ${T_ENV} --
-                     "${VENTRASK_THREAD_DIR}/${_rel}/${target}" ${T_ARGS})
-    set_tests_properties(${target}.tsan PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "tsan;${T_ENV}"
-                         ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1")
+    _ventrask_add_variant_test(${target} tsan "${VENTRASK_THREAD_DIR}"
+                               "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1")
   endif()
   if(NOT T_NO_ASAN AND VENTRASK_ASAN_DIR)
-    file(RELATIVE_PATH _rel "${CMAKE_BINARY_DIR}" "${CMAKE_CURRENT_BINARY_DIR}")
-    add_test(NAME ${target}.asan
-             COMMAND "${VENTRASK_TEST_SUPPORT}/isolated.sh" --env ${T_ENV} --
-                     "${VENTRASK_ASAN_DIR}/${_rel}/${target}" ${T_ARGS})
-    set_tests_properties(${target}.asan PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "asan;${T_ENV}"
-                         ENVIRONMENT "${VENTRASK_ASAN_ENVIRONMENT}")
+    _ventrask_add_variant_test(${target} asan "${VENTRASK_ASAN_DIR}"
+                               "${VENTRASK_ASAN_ENVIRONMENT}")
   endif()
 endfunction()
+
+# The same test program as built in another variant's tree, run as "<target>.<suffix>" with the
+# caller's T_ENV, T_ARGS and T_TIMEOUT.
+macro(_ventrask_add_variant_test target suffix tree environment)
+  file(RELATIVE_PATH _rel "${CMAKE_BINARY_DIR}" "${CMAKE_CURRENT_BINARY_DIR}")
+  add_test(NAME ${target}.${suffix}
+           COMMAND "${VENTRASK_TEST_SUPPORT}/isolated.sh" --env ${T_ENV} --
+                   "${tree}/${_rel}/${target}" ${T_ARGS})
+  set_tests_properties(${target}.${suffix} PROPERTIES TIMEOUT ${T_TIMEOUT}
+                       LABELS "${suffix};${T_ENV}" ENVIRONMENT "${environment}")
+endmacro()
 
 # ventrask_add_fuzzer(<target> SOURCES ... [LIBS ...] [RUNS n] [ARGS ...])
 #

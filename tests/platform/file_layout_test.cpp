@@ -15,30 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets or unsets an environment variable while it exists.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 // A throwaway HOME in a scratch folder.
 class FileLayoutTest : public testing::Test {
  protected:
@@ -48,10 +24,6 @@ class FileLayoutTest : public testing::Test {
     home_.emplace("HOME", root_ + "/home");
   }
   void TearDown() override { home_.reset(); }
-  static unsigned Mode(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-  }
 
   TempFolder scratch_;
   std::string root_;
@@ -97,8 +69,8 @@ TEST_F(FileLayoutTest, UserFoldersFollowTheBaseDirectoryVariables) {
     EXPECT_EQ(settings, root_ + row.settings);
     EXPECT_EQ(log, root_ + row.log);
     // The folders that will hold the files exist, readable by the user only.
-    EXPECT_EQ(Mode(fs::path(settings).parent_path()), 0700u);
-    EXPECT_EQ(Mode(fs::path(log).parent_path()), 0700u);
+    EXPECT_EQ(ModeOf(fs::path(settings).parent_path()), 0700u);
+    EXPECT_EQ(ModeOf(fs::path(log).parent_path()), 0700u);
     EXPECT_FALSE(fs::exists(settings)) << "only the folder is made";
     fs::remove_all(root_ + "/cfg");
     fs::remove_all(root_ + "/home/.config");
@@ -114,12 +86,12 @@ TEST_F(FileLayoutTest, MissingParentsAreMadePrivateAndExistingFoldersKeepTheirMo
   ScopedEnv config("XDG_CONFIG_HOME", root_ + "/shared/deep/config");
 
   EXPECT_EQ(SettingsFileName(), root_ + "/shared/deep/config/ventrask/ventrask.json");
-  EXPECT_EQ(Mode(root_ + "/shared"), 0755u);
-  EXPECT_EQ(Mode(root_ + "/shared/deep"), 0700u);
-  EXPECT_EQ(Mode(root_ + "/shared/deep/config"), 0700u);
+  EXPECT_EQ(ModeOf(root_ + "/shared"), 0755u);
+  EXPECT_EQ(ModeOf(root_ + "/shared/deep"), 0700u);
+  EXPECT_EQ(ModeOf(root_ + "/shared/deep/config"), 0700u);
   EXPECT_EQ(LogFileName(), root_ + "/home/.local/state/ventrask/ventrask.log");
-  EXPECT_EQ(Mode(root_ + "/home/.local"), 0700u);
-  EXPECT_EQ(Mode(root_ + "/home/.local/state"), 0700u);
+  EXPECT_EQ(ModeOf(root_ + "/home/.local"), 0700u);
+  EXPECT_EQ(ModeOf(root_ + "/home/.local/state"), 0700u);
 }
 
 TEST_F(FileLayoutTest, TheTestingChoiceEndsWithItsGuard) {
