@@ -31,15 +31,15 @@ std::string HomeFolder() {
   return pw != nullptr && pw->pw_dir != nullptr ? pw->pw_dir : "";
 }
 
-// The base directory specification: a variable that is unset, empty or relative is ignored.
+// XDG base directories: a variable that is unset, empty or relative is ignored.
 std::string BaseFolder(const char* variable, const char* fallbackUnderHome) {
   const char* value = std::getenv(variable);
   if (value != nullptr && value[0] == '/') return value;
   return HomeFolder() + "/" + fallbackUnderHome;
 }
 
-// Creates `folder` and the missing folders above it, each with mode 0700 as the specification
-// asks for folders it creates. An existing folder keeps its mode.
+// Creates `folder` and the missing folders above it, each with mode 0700, so that no other user
+// can list what we keep there. An existing folder keeps its mode.
 void MakeFolders(const std::string& folder) {
   for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     const std::string part = folder.substr(0, slash);

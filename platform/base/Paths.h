@@ -35,7 +35,7 @@ enum class FileLayout {
   /// Beside the executable, named after it: ventrask.json and ventrask.log next to ventrask
   /// (a copy in a folder of its own, the build tree, an installation for one user).
   BesideExecutable,
-  /// The user's folders of the XDG base directory specification: the settings in
+  /// The user's XDG base directories: the settings in
   /// $XDG_CONFIG_HOME/ventrask/, the log in $XDG_STATE_HOME/ventrask/ (a system package, whose
   /// executable lies in a folder nobody may write).
   UserFolders,

@@ -70,6 +70,16 @@ e2e_wait_menu() {
   return 1
 }
 
+# Opens Configuration > Settings from the keyboard and waits until the dialog has the keyboard
+# (its secret edit first). Sets dialog to the dialog's window.
+e2e_open_settings() {
+  xdotool key --clearmodifiers alt+c
+  e2e_wait_menu || fail "the Configuration menu does not open"
+  xdotool key --clearmodifiers Return
+  dialog=$(e2e_find_window '^Settings') || fail "no settings dialog"
+  e2e_wait_active "$dialog" || fail "the settings dialog does not get the keyboard"
+}
+
 # Waits until the window $1 is unmapped or gone; fails after 5 s.
 e2e_wait_unmapped() {
   local state

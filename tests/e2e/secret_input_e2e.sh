@@ -15,11 +15,7 @@ start_and_apply() {
     printf '{ "Totp": { "Password": "%s", "StorePasswordInFile": true } }\n' "$1" >"$settings"
   fi
   e2e_start
-  xdotool key --clearmodifiers alt+c
-  e2e_wait_menu || fail "the Configuration menu does not open"
-  xdotool key --clearmodifiers Return
-  dialog=$(e2e_find_window '^Settings') || fail "no settings dialog"
-  e2e_wait_active "$dialog" || fail "the settings dialog does not get the keyboard"
+  e2e_open_settings
   xdotool key --clearmodifiers ctrl+a BackSpace
   xdotool type --delay 10 "$2"
   xdotool key --clearmodifiers Tab Tab space

@@ -11,11 +11,7 @@ e2e_install_copy
 [[ ! -e "$settings" ]] || fail "a settings file before the first run"
 
 e2e_start
-xdotool key --clearmodifiers alt+c
-e2e_wait_menu || fail "the Configuration menu does not open"
-xdotool key --clearmodifiers Return
-dialog=$(e2e_find_window '^Settings') || fail "no settings dialog"
-e2e_wait_active "$dialog" || fail "the settings dialog does not get the keyboard"
+e2e_open_settings
 # The secret edit has the keyboard; then the store box, then Apply.
 xdotool type --delay 15 "$secret"
 xdotool key --clearmodifiers Tab space Tab space

@@ -238,8 +238,8 @@ class State:
         self.prompts = 0
         self.service = Service(self, ROOT)
         self.collection = Collection(self, COLLECTION)
-        for spec in args.item:
-            key_id, _, key = spec.partition("=")
+        for entry in args.item:
+            key_id, _, key = entry.partition("=")
             attributes = {"use": "settings-file", "xdg:schema": SCHEMA}
             if key_id:
                 attributes["id"] = key_id
