@@ -1,4 +1,4 @@
-#include "FileVersion.h"
+#include "about/FileVersion.h"
 
 #include <fcntl.h>
 #include <gelf.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "Files.h"
+#include "platform/base/Files.h"
 
 #ifndef VENTRASK_VERSION_MAJOR
 #error "the build passes the project version as VENTRASK_VERSION_MAJOR/MINOR/PATCH/TWEAK"

@@ -1,4 +1,4 @@
-#include "FormAbout.h"
+#include "about/FormAbout.h"
 
 #include <QApplication>
 #include <QFile>
@@ -7,12 +7,12 @@
 #include <QShowEvent>
 #include <algorithm>
 
-#include "AccessibleLink.h"
-#include "Desktop.h"
-#include "DialogPlacement.h"
-#include "FileVersion.h"
-#include "KeyPreview.h"
-#include "Paths.h"
+#include "about/FileVersion.h"
+#include "platform/base/Paths.h"
+#include "platform/desktop/AccessibleLink.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/DialogPlacement.h"
+#include "platform/desktop/KeyPreview.h"
 
 // uic names setupUi's parameter after the form, which is also the name of the global instance.
 #pragma GCC diagnostic push

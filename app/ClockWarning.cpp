@@ -1,11 +1,11 @@
-#include "ClockWarning.h"
+#include "app/ClockWarning.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QStatusBar>
 #include <QStyle>
 
-#include "Log.h"
+#include "log/Log.h"
 
 namespace {
 constexpr int kIconSize = 16;

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "ClockWatch.h"
+#include "app/ClockWatch.h"
 
 class QLabel;
 class QStatusBar;

@@ -1,4 +1,4 @@
-#include "ClockWatch.h"
+#include "app/ClockWatch.h"
 
 #include <cstdlib>
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "ClockState.h"
+#include "platform/base/ClockState.h"
 
 /// What one look found.
 struct ClockEvents {

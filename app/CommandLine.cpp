@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "FileVersion.h"
-#include "Paths.h"
+#include "about/FileVersion.h"
+#include "platform/base/Paths.h"
 
 #ifndef VENTRASK_VERSION
 #error "the build passes the project version as VENTRASK_VERSION"

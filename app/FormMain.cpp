@@ -1,4 +1,4 @@
-#include "FormMain.h"
+#include "app/FormMain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,19 +10,19 @@
 #include <QTimer>
 #include <memory>
 
-#include "Clipboard.h"
-#include "Clock.h"
-#include "ClockWarning.h"
-#include "DesktopScreen.h"
-#include "FormAbout.h"
-#include "FormSettings.h"
-#include "GlibEvents.h"
-#include "Log.h"
-#include "LogUnit.h"
-#include "MessageBox.h"
-#include "Paths.h"
-#include "Settings.h"
-#include "StartupLog.h"
+#include "about/FormAbout.h"
+#include "app/ClockWarning.h"
+#include "log/Log.h"
+#include "log/StartupLog.h"
+#include "logwindow/LogUnit.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Paths.h"
+#include "platform/desktop/Clipboard.h"
+#include "platform/desktop/DesktopScreen.h"
+#include "platform/desktop/GlibEvents.h"
+#include "platform/desktop/MessageBox.h"
+#include "settings/Settings.h"
+#include "settingsdialog/FormSettings.h"
 #include "ui_FormMain.h"
 
 TfrmMain* frmMain = nullptr;

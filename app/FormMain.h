@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "refresh.h"
+#include "otp/refresh.h"
 
 class CStartupLog;
 class ClockWarning;

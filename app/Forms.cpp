@@ -1,10 +1,10 @@
-#include "Forms.h"
+#include "app/Forms.h"
 
-#include "Application.h"
-#include "FormAbout.h"
-#include "FormMain.h"
-#include "FormSettings.h"
-#include "LogUnit.h"
+#include "about/FormAbout.h"
+#include "app/FormMain.h"
+#include "logwindow/LogUnit.h"
+#include "platform/desktop/Application.h"
+#include "settingsdialog/FormSettings.h"
 
 void CreateForms(TApplication& app) {
   // Every window, the dialogs' included, shows the program's icon.

@@ -1,11 +1,11 @@
 // The program's entry point. Besides --help and --version the command line is not used.
-#include "Application.h"
-#include "CommandLine.h"
-#include "FormMain.h"
-#include "Forms.h"
-#include "Hardening.h"
-#include "Paths.h"
-#include "SingleInstance.h"
+#include "app/CommandLine.h"
+#include "app/FormMain.h"
+#include "app/Forms.h"
+#include "platform/base/Hardening.h"
+#include "platform/base/Paths.h"
+#include "platform/desktop/Application.h"
+#include "platform/desktop/SingleInstance.h"
 
 int main(int argc, char** argv) {
   KeepMemoryPrivate();  // before anything can hold the secret

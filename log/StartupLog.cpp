@@ -1,4 +1,4 @@
-#include "StartupLog.h"
+#include "log/StartupLog.h"
 
 #include <utility>
 

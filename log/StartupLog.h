@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "Log.h"
+#include "log/Log.h"
 
 /// While the program starts, the log has neither its file (the settings that name it are being
 /// read) nor its receiver (the log window binds at the main window's first showing), and every

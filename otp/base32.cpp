@@ -1,4 +1,4 @@
-#include "base32.h"
+#include "otp/base32.h"
 
 #include <array>
 #include <cstddef>

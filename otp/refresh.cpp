@@ -1,8 +1,8 @@
-#include "refresh.h"
+#include "otp/refresh.h"
 
 #include <functional>
 
-#include "totp.h"
+#include "otp/totp.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "totp.h"
+#include "otp/totp.h"
 
 #include <string.h>  // explicit_bzero
 
 #include <cstdint>
 
-#include "base32.h"
+#include "otp/base32.h"
 
 // libre's headers must not reach any other translation unit: without HAVE_STDBOOL_H they
 // #define bool/true/false, and they export global names such as list, hash, MIN and MAX.

@@ -18,7 +18,7 @@ TEST_PACKAGES=(
   oathtool liboath-dev
   dbus-x11 xvfb xauth xdotool xclip openbox x11-utils imagemagick
   unrtf binutils libx11-dev
-  shellcheck
+  shellcheck clang-format
   weston qt6-wayland
   at-spi2-core python3-pyatspi
   python3-dbus python3-gi

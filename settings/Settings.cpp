@@ -1,4 +1,4 @@
-#include "Settings.h"
+#include "settings/Settings.h"
 
 #include <json/json.h>
 #include <sys/stat.h>
@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "Files.h"
-#include "Log.h"
-#include "Protect.h"
-#include "Screen.h"
+#include "log/Log.h"
+#include "platform/base/Files.h"
+#include "platform/base/Screen.h"
+#include "platform/protect/Protect.h"
 
 Settings appSettings;
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "Files.h"
-#include "StoredSecret.h"
+#include "platform/base/Files.h"
+#include "settings/StoredSecret.h"
 
 namespace Json {
 class Value;

@@ -1,4 +1,4 @@
-#include "StoredSecret.h"
+#include "settings/StoredSecret.h"
 
 SecretAtWrite ChooseSecretAtWrite(bool storeInFile, bool secretEmpty, StoredSecret::Found found,
                                   bool secretIsTheOpenedOne) {

@@ -1,16 +1,16 @@
-#include "FormSettings.h"
+#include "settingsdialog/FormSettings.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 
-#include "DialogPlacement.h"
-#include "KeyPreview.h"
-#include "MessageBox.h"
-#include "Protect.h"
-#include "SecretInput.h"
-#include "Strings.h"
+#include "platform/base/Strings.h"
+#include "platform/desktop/DialogPlacement.h"
+#include "platform/desktop/KeyPreview.h"
+#include "platform/desktop/MessageBox.h"
+#include "platform/protect/Protect.h"
+#include "settingsdialog/SecretInput.h"
 #include "ui_FormSettings.h"
 
 TfrmSettings* frmSettings = nullptr;

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "Settings.h"
+#include "settings/Settings.h"
 
 namespace Ui {
 class frmSettings;

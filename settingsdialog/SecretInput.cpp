@@ -1,10 +1,10 @@
-#include "SecretInput.h"
+#include "settingsdialog/SecretInput.h"
 
 #include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
 
-#include "Strings.h"
+#include "platform/base/Strings.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <string>
 
-#include "Log.h"
+#include "log/Log.h"
 
 namespace {
 

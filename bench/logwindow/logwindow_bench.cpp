@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "LogUnit.h"
+#include "logwindow/LogUnit.h"
 
 namespace {
 

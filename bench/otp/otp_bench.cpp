@@ -9,7 +9,7 @@
 #include <ctime>
 #include <string>
 
-#include "totp.h"
+#include "otp/totp.h"
 
 // libre's header stays in this file: it has no extern "C" and needs <cstdint> first.
 extern "C" {

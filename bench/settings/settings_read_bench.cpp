@@ -13,9 +13,9 @@
 #include <functional>
 #include <string>
 
-#include "Protect.h"
-#include "Screen.h"
-#include "Settings.h"
+#include "platform/base/Screen.h"
+#include "platform/protect/Protect.h"
+#include "settings/Settings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "ScopedForTesting.h"
+#include "platform/base/ScopedForTesting.h"
 
 /// Seconds since 1970-01-01 00:00:00 UTC, 64-bit (time(nullptr) unless a test clock is set).
 int64_t Now();

@@ -1,4 +1,4 @@
-#include "ClockState.h"
+#include "platform/base/ClockState.h"
 
 #include <sys/timex.h>
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ScopedForTesting.h"
+#include "platform/base/ScopedForTesting.h"
 
 /// Whether the kernel keeps the system clock synchronised (an NTP client disciplines it).
 enum class ClockSync {

@@ -1,4 +1,4 @@
-#include "Files.h"
+#include "platform/base/Files.h"
 
 #include <dirent.h>
 #include <sys/file.h>

@@ -1,4 +1,4 @@
-#include "Hardening.h"
+#include "platform/base/Hardening.h"
 
 #include <sys/prctl.h>
 #include <sys/resource.h>

@@ -1,4 +1,4 @@
-#include "Paths.h"
+#include "platform/base/Paths.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

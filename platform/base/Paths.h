@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ScopedForTesting.h"
+#include "platform/base/ScopedForTesting.h"
 
 /// Full path of the running executable, links resolved (/proc/self/exe); "" if it cannot be read.
 /// Also while the file has been replaced under the running program (an upgrade, a reinstall):

@@ -1,10 +1,10 @@
-#include "Rtf.h"
+#include "platform/base/Rtf.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
-#include "Files.h"
+#include "platform/base/Files.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Screen.h"
+#include "platform/base/Screen.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "ScopedForTesting.h"
+#include "platform/base/ScopedForTesting.h"
 
 /// Width and height of a screen in device-independent pixels.
 struct ScreenSize {

@@ -1,4 +1,4 @@
-#include "Strings.h"
+#include "platform/base/Strings.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "AccessibleLink.h"
+#include "platform/desktop/AccessibleLink.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,11 +1,11 @@
-#include "Application.h"
+#include "platform/desktop/Application.h"
 
 #include <QCloseEvent>
 #include <QWidget>
 
-#include "DesktopScreen.h"
-#include "MessageBox.h"
-#include "Screen.h"
+#include "platform/base/Screen.h"
+#include "platform/desktop/DesktopScreen.h"
+#include "platform/desktop/MessageBox.h"
 
 TApplication* Application = nullptr;
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ScopedForTesting.h"
+#include "platform/base/ScopedForTesting.h"
 
 /// Replaces the clipboard's content with `text` (UTF-8) as plain text.
 /// Throws std::runtime_error("Cannot open clipboard") when the session has no clipboard.

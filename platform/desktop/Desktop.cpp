@@ -1,4 +1,4 @@
-#include "Desktop.h"
+#include "platform/desktop/Desktop.h"
 
 #include <QDesktopServices>
 #include <QString>

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "ScopedForTesting.h"
+#include "platform/base/ScopedForTesting.h"
 
 class QString;
 

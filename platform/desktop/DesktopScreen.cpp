@@ -1,4 +1,4 @@
-#include "DesktopScreen.h"
+#include "platform/desktop/DesktopScreen.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

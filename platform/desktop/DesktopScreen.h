@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "Screen.h"
+#include "platform/base/Screen.h"
 
 /// The primary screen of the running QGuiApplication in device-independent pixels;
 /// std::nullopt without a QGuiApplication (a plain QCoreApplication has no screens), without a

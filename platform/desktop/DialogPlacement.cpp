@@ -1,4 +1,4 @@
-#include "DialogPlacement.h"
+#include "platform/desktop/DialogPlacement.h"
 
 #include <QApplication>
 #include <QScreen>

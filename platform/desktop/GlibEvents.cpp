@@ -1,4 +1,4 @@
-#include "GlibEvents.h"
+#include "platform/desktop/GlibEvents.h"
 
 #include <glib.h>
 

@@ -1,4 +1,4 @@
-#include "KeyPreview.h"
+#include "platform/desktop/KeyPreview.h"
 
 #include <QApplication>
 #include <QKeyEvent>

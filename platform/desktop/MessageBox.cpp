@@ -1,4 +1,4 @@
-#include "MessageBox.h"
+#include "platform/desktop/MessageBox.h"
 
 #include <QMessageBox>
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "ScopedForTesting.h"
+#include "platform/base/ScopedForTesting.h"
 
 class QWidget;
 

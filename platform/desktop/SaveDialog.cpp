@@ -1,4 +1,4 @@
-#include "SaveDialog.h"
+#include "platform/desktop/SaveDialog.h"
 
 #include <QFileDialog>
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "ScopedForTesting.h"
+#include "platform/base/ScopedForTesting.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "Protect.h"
+#include "platform/protect/Protect.h"
 
 #include <sodium.h>
 
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ProtectStore.h"
+#include "platform/protect/ProtectStore.h"
 
 namespace protect_store {
 

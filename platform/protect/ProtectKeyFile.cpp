@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "Files.h"
-#include "ProtectStore.h"
+#include "platform/base/Files.h"
+#include "platform/protect/ProtectStore.h"
 
 namespace protect_store {
 namespace {

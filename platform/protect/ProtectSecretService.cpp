@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "ProtectStore.h"
+#include "platform/protect/ProtectStore.h"
 
 namespace protect_store {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "Protect.h"
+#include "platform/protect/Protect.h"
 
 namespace protect_store {
 

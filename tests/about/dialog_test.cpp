@@ -17,9 +17,9 @@
 #include <QTextDocumentFragment>
 #include <functional>
 
-#include "Desktop.h"
-#include "FormAbout.h"
-#include "ModalDialog.h"
+#include "about/FormAbout.h"
+#include "platform/desktop/Desktop.h"
+#include "tests/support/ModalDialog.h"
 
 namespace {
 

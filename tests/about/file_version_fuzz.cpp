@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "FileVersion.h"
+#include "about/FileVersion.h"
 
 namespace {
 

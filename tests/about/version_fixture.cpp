@@ -2,7 +2,7 @@
 // damage) that the real program never has.
 #include <cstdint>
 
-#include "FileVersion.h"
+#include "about/FileVersion.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FileVersion.h"
+#include "about/FileVersion.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Paths.h"
-#include "TestFiles.h"
+#include "platform/base/Paths.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

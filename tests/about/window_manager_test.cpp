@@ -9,9 +9,9 @@
 #include <QTest>
 #include <QWindow>
 
-#include "DesktopChecks.h"
-#include "FormAbout.h"
-#include "ModalDialog.h"
+#include "about/FormAbout.h"
+#include "tests/support/DesktopChecks.h"
+#include "tests/support/ModalDialog.h"
 
 namespace {
 

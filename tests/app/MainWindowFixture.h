@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "Application.h"
-#include "Clock.h"
-#include "ClockState.h"
-#include "FormMain.h"
-#include "Forms.h"
-#include "Log.h"
-#include "MessageBox.h"
-#include "Paths.h"
-#include "Screen.h"
-#include "Settings.h"
-#include "TestFiles.h"
+#include "app/FormMain.h"
+#include "app/Forms.h"
+#include "log/Log.h"
+#include "platform/base/Clock.h"
+#include "platform/base/ClockState.h"
+#include "platform/base/Paths.h"
+#include "platform/base/Screen.h"
+#include "platform/desktop/Application.h"
+#include "platform/desktop/MessageBox.h"
+#include "settings/Settings.h"
+#include "tests/support/TestFiles.h"
 
 struct ShownBox {
   QString title, text;
@@ -37,9 +37,7 @@ class MainWindowFixture : public ::testing::Test {
     appSettings = Settings();
   }
 
-  void TearDown() override {
-    Application->DestroyForms();
-  }
+  void TearDown() override { Application->DestroyForms(); }
 
   void WriteSettingsFile(const std::string& json) { WriteFile(exe + ".json", json); }
 

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QStatusBar>
 
-#include "ClockWarning.h"
-#include "MainWindowFixture.h"
+#include "app/ClockWarning.h"
+#include "tests/app/MainWindowFixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // When a look at the clocks finds a jump of the wall clock, and how it is counted.
 #include <gtest/gtest.h>
 
-#include "ClockWatch.h"
+#include "app/ClockWatch.h"
 
 namespace {
 

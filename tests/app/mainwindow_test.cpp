@@ -8,9 +8,9 @@
 #include <QStatusTipEvent>
 #include <QTest>
 
-#include "Clipboard.h"
-#include "MainWindowFixture.h"
-#include "totp.h"
+#include "otp/totp.h"
+#include "platform/desktop/Clipboard.h"
+#include "tests/app/MainWindowFixture.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <QMenu>
 #include <QTest>
 
-#include "Clipboard.h"
-#include "FormSettings.h"
-#include "LogUnit.h"
-#include "MainWindowFixture.h"
-#include "ModalDialog.h"
-#include "SettingsChecks.h"
-#include "totp.h"
+#include "logwindow/LogUnit.h"
+#include "otp/totp.h"
+#include "platform/desktop/Clipboard.h"
+#include "settingsdialog/FormSettings.h"
+#include "tests/app/MainWindowFixture.h"
+#include "tests/support/ModalDialog.h"
+#include "tests/support/SettingsChecks.h"
 
 namespace {
 

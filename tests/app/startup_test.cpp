@@ -3,9 +3,9 @@
 #include <QPlainTextEdit>
 #include <regex>
 
-#include "DesktopScreen.h"
-#include "LogUnit.h"
-#include "MainWindowFixture.h"
+#include "logwindow/LogUnit.h"
+#include "platform/desktop/DesktopScreen.h"
+#include "tests/app/MainWindowFixture.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QTest>
 #include <iostream>
 
-#include "DesktopScreen.h"
-#include "MainWindowFixture.h"
+#include "platform/desktop/DesktopScreen.h"
+#include "tests/app/MainWindowFixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Replaces malloc, calloc, realloc and free (glibc supports replacing its allocator this way, and
 // calls from inside the C library, such as vsnprintf's, reach the replacement too). Each forwards
 // to glibc's own allocator, so memory from either side may be freed by the other.
-#include "AllocationCounter.h"
+#include "tests/log/AllocationCounter.h"
 
 #include <atomic>
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "AllocationCounter.h"
-#include "Log.h"
-#include "TestFiles.h"
+#include "log/Log.h"
+#include "tests/log/AllocationCounter.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

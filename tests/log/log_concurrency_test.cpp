@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "Log.h"
-#include "TestFiles.h"
+#include "log/Log.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

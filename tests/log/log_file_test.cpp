@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "ChildProcess.h"
-#include "Log.h"
-#include "TestFiles.h"
+#include "log/Log.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

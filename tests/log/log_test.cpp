@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Log.h"
-#include "TestFiles.h"
+#include "log/Log.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "Log.h"
-#include "StartupLog.h"
-#include "TestFiles.h"
+#include "log/Log.h"
+#include "log/StartupLog.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "Clock.h"
-#include "Log.h"
-#include "LogUnit.h"
-#include "Paths.h"
-#include "Settings.h"
-#include "TestFiles.h"
+#include "log/Log.h"
+#include "logwindow/LogUnit.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Paths.h"
+#include "settings/Settings.h"
+#include "tests/support/TestFiles.h"
 
 class LogWindowTest : public testing::Test {
  protected:

@@ -4,8 +4,8 @@
 #include <QClipboard>
 #include <QMenu>
 
-#include "Clipboard.h"
-#include "LogWindowFixture.h"
+#include "platform/desktop/Clipboard.h"
+#include "tests/logwindow/LogWindowFixture.h"
 
 TEST_F(LogWindowTest, FormAsDesigned) {
   EXPECT_EQ(form->windowTitle(), "Log");

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "Log.h"
-#include "LogUnit.h"
+#include "log/Log.h"
+#include "logwindow/LogUnit.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The RTF writer's output, piece by piece.
 #include <gtest/gtest.h>
 
-#include "Rtf.h"
+#include "platform/base/Rtf.h"
 
 namespace {
 

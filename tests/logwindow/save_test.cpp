@@ -6,10 +6,10 @@
 #include <QProcess>
 #include <QTextDocument>
 
-#include "LogWindowFixture.h"
-#include "ModalDialog.h"
-#include "Rtf.h"
-#include "SaveDialog.h"
+#include "platform/base/Rtf.h"
+#include "platform/desktop/SaveDialog.h"
+#include "tests/logwindow/LogWindowFixture.h"
+#include "tests/support/ModalDialog.h"
 
 class SaveTest : public LogWindowTest {
  protected:

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "base32.h"
+#include "otp/base32.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "base32.h"
+#include "otp/base32.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Differential test against oathtool, an independent TOTP implementation.
-#include "totp.h"
+#include "otp/totp.h"
 
 #include <gtest/gtest.h>
 

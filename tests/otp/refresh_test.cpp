@@ -1,13 +1,13 @@
 // The panel's refresh rule driven with a clock of the test's own: a code is current only within
 // its own step, a changed secret drops the code, and a bad secret pauses the automatic refresh.
-#include "refresh.h"
+#include "otp/refresh.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "totp.h"
+#include "otp/totp.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "totp.h"
+#include "otp/totp.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QStringList>
 
-#include "AccessibleLink.h"
+#include "platform/desktop/AccessibleLink.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Application.h"
+#include "platform/desktop/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "MessageBox.h"
-#include "Screen.h"
+#include "platform/base/Screen.h"
+#include "platform/desktop/MessageBox.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "Paths.h"
-#include "TestFiles.h"
+#include "platform/base/Paths.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "ChildProcess.h"
-#include "Files.h"
-#include "Paths.h"
-#include "Rtf.h"
-#include "TestFiles.h"
+#include "platform/base/Files.h"
+#include "platform/base/Paths.h"
+#include "platform/base/Rtf.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "KeyPreview.h"
+#include "platform/desktop/KeyPreview.h"
 
 namespace {
 

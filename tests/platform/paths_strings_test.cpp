@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "Paths.h"
-#include "Strings.h"
+#include "platform/base/Paths.h"
+#include "platform/base/Strings.h"
 
 namespace {
 

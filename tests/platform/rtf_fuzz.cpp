@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Rtf.h"
+#include "platform/base/Rtf.h"
 
 namespace {
 

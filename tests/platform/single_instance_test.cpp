@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "SingleInstance.h"
-#include "TestFiles.h"
+#include "platform/desktop/SingleInstance.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

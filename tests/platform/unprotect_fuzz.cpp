@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Protect.h"
+#include "platform/protect/Protect.h"
 
 namespace {
 

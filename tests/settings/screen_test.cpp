@@ -4,9 +4,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "Screen.h"
-#include "Settings.h"
-#include "TestFiles.h"
+#include "platform/base/Screen.h"
+#include "settings/Settings.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

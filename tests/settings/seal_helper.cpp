@@ -5,8 +5,8 @@
 // Exits with Write's status.
 #include <unistd.h>
 
-#include "Protect.h"
-#include "Settings.h"
+#include "platform/protect/Protect.h"
+#include "settings/Settings.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;

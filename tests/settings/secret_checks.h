@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Settings.h"
-#include "base32.h"
+#include "otp/base32.h"
+#include "settings/Settings.h"
 
 // A 20-byte RFC 6238 style secret, long enough that its encodings are unmistakable.
 inline const std::string kSecret = "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ";

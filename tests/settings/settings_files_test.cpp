@@ -16,13 +16,13 @@
 #include <set>
 #include <string>
 
-#include "ChildProcess.h"
-#include "Files.h"
-#include "Log.h"
-#include "Protect.h"
-#include "Screen.h"
-#include "Settings.h"
-#include "TestFiles.h"
+#include "log/Log.h"
+#include "platform/base/Files.h"
+#include "platform/base/Screen.h"
+#include "platform/protect/Protect.h"
+#include "settings/Settings.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "Protect.h"
-#include "TestFiles.h"
-#include "secret_checks.h"
+#include "platform/protect/Protect.h"
+#include "tests/settings/secret_checks.h"
+#include "tests/support/TestFiles.h"
 
 extern char** environ;
 

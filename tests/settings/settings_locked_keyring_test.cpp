@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "Protect.h"
-#include "Settings.h"
-#include "TestFiles.h"
-#include "keyring_daemon.h"
-#include "secret_checks.h"
+#include "platform/protect/Protect.h"
+#include "settings/Settings.h"
+#include "tests/settings/keyring_daemon.h"
+#include "tests/settings/secret_checks.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "Protect.h"
-#include "Screen.h"
-#include "Settings.h"
+#include "platform/base/Screen.h"
+#include "platform/protect/Protect.h"
+#include "settings/Settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Protected values are parsed but never opened: the fuzzer stays off D-Bus and the disk.

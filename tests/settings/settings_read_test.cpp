@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "Protect.h"
-#include "Screen.h"
-#include "Settings.h"
-#include "SettingsChecks.h"
-#include "TestFiles.h"
+#include "platform/base/Screen.h"
+#include "platform/protect/Protect.h"
+#include "settings/Settings.h"
+#include "tests/support/SettingsChecks.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <optional>
 #include <string>
 
-#include "Log.h"
-#include "Protect.h"
-#include "ProtectStore.h"
-#include "Screen.h"
-#include "Settings.h"
-#include "TestFiles.h"
-#include "secret_checks.h"
+#include "log/Log.h"
+#include "platform/base/Screen.h"
+#include "platform/protect/Protect.h"
+#include "platform/protect/ProtectStore.h"
+#include "settings/Settings.h"
+#include "tests/settings/secret_checks.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

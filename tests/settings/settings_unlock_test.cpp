@@ -21,12 +21,12 @@
 #include <string>
 #include <thread>
 
-#include "Protect.h"
-#include "Screen.h"
-#include "Settings.h"
-#include "TestFiles.h"
-#include "keyring_daemon.h"
-#include "secret_checks.h"
+#include "platform/base/Screen.h"
+#include "platform/protect/Protect.h"
+#include "settings/Settings.h"
+#include "tests/settings/keyring_daemon.h"
+#include "tests/settings/secret_checks.h"
+#include "tests/support/TestFiles.h"
 
 extern char** environ;
 

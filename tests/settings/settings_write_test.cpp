@@ -9,10 +9,10 @@
 #include <random>
 #include <string>
 
-#include "Protect.h"
-#include "Screen.h"
-#include "Settings.h"
-#include "TestFiles.h"
+#include "platform/base/Screen.h"
+#include "platform/protect/Protect.h"
+#include "settings/Settings.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The rule for the file's "Password" at a write, over every kind of thing the last read found.
 #include <gtest/gtest.h>
 
-#include "StoredSecret.h"
+#include "settings/StoredSecret.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <functional>
 #include <ostream>
 
-#include "DesktopChecks.h"
-#include "FormSettings.h"
-#include "ModalDialog.h"
-#include "SettingsChecks.h"
+#include "settingsdialog/FormSettings.h"
+#include "tests/support/DesktopChecks.h"
+#include "tests/support/ModalDialog.h"
+#include "tests/support/SettingsChecks.h"
 
 // Readable failure messages for texts of controls.
 inline void PrintTo(const QString& text, std::ostream* os) {

@@ -12,7 +12,7 @@
 #include <QTabWidget>
 #include <algorithm>
 
-#include "dialog_fixture.h"
+#include "tests/settingsdialog/dialog_fixture.h"
 
 namespace {
 

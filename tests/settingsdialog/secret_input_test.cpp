@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "SecretInput.h"
+#include "settingsdialog/SecretInput.h"
 
 namespace {
 

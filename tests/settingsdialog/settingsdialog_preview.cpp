@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "FormSettings.h"
+#include "settingsdialog/FormSettings.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "MessageBox.h"
-#include "dialog_fixture.h"
+#include "platform/desktop/MessageBox.h"
+#include "tests/settingsdialog/dialog_fixture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QWindow>
 
-#include "DesktopChecks.h"
-#include "dialog_fixture.h"
+#include "tests/settingsdialog/dialog_fixture.h"
+#include "tests/support/DesktopChecks.h"
 
 namespace {
 

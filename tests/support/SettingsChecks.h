@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Settings.h"
+#include "settings/Settings.h"
 
 inline void ExpectSameRecord(const Settings& actual, const Settings& expected) {
   EXPECT_EQ(actual.frmMain.AppPositionX, expected.frmMain.AppPositionX);

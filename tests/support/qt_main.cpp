@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "Application.h"
+#include "platform/desktop/Application.h"
 
 int main(int argc, char** argv) {
   // Test discovery and direct runs have no display of their own.

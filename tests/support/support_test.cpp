@@ -12,8 +12,8 @@
 #include <string>
 #include <system_error>
 
-#include "ModalDialog.h"
-#include "TestFiles.h"
+#include "tests/support/ModalDialog.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "RichEditView.h"
+#include "logwindow/RichEditView.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Rtf.h"
+#include "platform/base/Rtf.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "LogUnit.h"
+#include "logwindow/LogUnit.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -6,15 +6,15 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "Clipboard.h"
-#include "Clock.h"
-#include "KeyPreview.h"
-#include "Paths.h"
-#include "RichEditView.h"
-#include "Rtf.h"
-#include "SaveDialog.h"
-#include "Settings.h"
-#include "Strings.h"
+#include "logwindow/RichEditView.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Paths.h"
+#include "platform/base/Rtf.h"
+#include "platform/base/Strings.h"
+#include "platform/desktop/Clipboard.h"
+#include "platform/desktop/KeyPreview.h"
+#include "platform/desktop/SaveDialog.h"
+#include "settings/Settings.h"
 
 // The generated setupUi names its parameter after the form, which shadows the global frmLog.
 #pragma GCC diagnostic push

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "Log.h"
+#include "log/Log.h"
 
 namespace Ui {
 class frmLog;
