@@ -1,13 +1,13 @@
 #include "platform/base/Files.h"
 
-#include <dirent.h>
-#include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -15,9 +15,11 @@ namespace {
 
 constexpr int kMaxLinks = 40;  // as the kernel's own limit for a path
 constexpr const char kTempInfix[] = ".tmp.";
-constexpr size_t kTempRandom = 6;
-constexpr const char kTempSymbols[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+FileSystemFeatures& Features() {
+  static FileSystemFeatures features;
+  return features;
+}
 
 std::string Reason(int error) { return std::strerror(error); }
 
@@ -32,40 +34,28 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool IsOurTempName(const std::string& entry, const std::string& prefix) {
-  if (entry.size() != prefix.size() + kTempRandom || entry.compare(0, prefix.size(), prefix) != 0) {
-    return false;
+std::string UntrustedReasonOrEmpty(const std::string& folder) {
+  struct stat st {};
+  if (stat(folder.c_str(), &st) != 0) {
+    // A folder that is not there holds nothing anyone planted; what would be made in it fails.
+    if (errno == ENOENT) return "";
+    return "cannot look at the folder " + folder + ": " + Reason(errno);
   }
-  for (size_t i = prefix.size(); i < entry.size(); ++i) {
-    if (std::strchr(kTempSymbols, entry[i]) == nullptr || entry[i] == '\0') return false;
-  }
-  return true;
-}
-
-std::string RandomSuffix() {
-  unsigned char bytes[kTempRandom] = {};
-  if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
-    // Only a name: a clash is caught by O_EXCL and another name is tried.
-    static unsigned counter = 0;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    unsigned long mix = static_cast<unsigned long>(now.tv_nsec) ^
-                        (static_cast<unsigned long>(getpid()) << 16) ^ ++counter * 2654435761u;
-    for (unsigned char& b : bytes) {
-      b = static_cast<unsigned char>(mix);
-      mix = mix * 6364136223846793005ul + 1442695040888963407ul;
-      b ^= static_cast<unsigned char>(mix >> 56);
-    }
-  }
-  std::string suffix;
-  for (unsigned char b : bytes) suffix += kTempSymbols[b % (sizeof kTempSymbols - 1)];
-  return suffix;
+  return UntrustedFolderReason(st, folder);
 }
 
 // The file that a chain of symbolic links at `path` ends in; `path` itself when it is no link.
-// A link that names no file yet gives the name it would have.
-bool ResolveLinks(std::string path, std::string& target, std::string& problem) {
+// A link that names no file yet gives the name it would have. With `trusted`, the folder of every
+// name on the way must be one that nobody else controls.
+bool FollowLinks(std::string path, bool trusted, std::string& target, std::string& problem) {
   for (int hops = 0; hops < kMaxLinks; ++hops) {
+    if (trusted) {
+      const std::string why = UntrustedReasonOrEmpty(Folder(path));
+      if (!why.empty()) {
+        problem = why;
+        return false;
+      }
+    }
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
       target = path;
@@ -84,58 +74,18 @@ bool ResolveLinks(std::string path, std::string& target, std::string& problem) {
   return false;
 }
 
-// Removes what a writer killed between its temporary file and the rename left behind. A file
-// counts as such only if its name is ours for `target`, it is a regular file of this user, and
-// no writer still holds it (a running writer keeps its temporary file locked until the rename).
-void RemoveLeftovers(const std::string& folder, const std::string& prefix) {
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return;
-  const int dirFd = dirfd(dir);
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (!IsOurTempName(name, prefix)) continue;
-    struct stat before {};
-    if (fstatat(dirFd, name.c_str(), &before, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(before.st_mode) || before.st_uid != geteuid()) continue;
-    const Fd file(openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!file || flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue;
-    struct stat held {
-    }, now{};
-    if (fstat(file.get(), &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != geteuid()) {
-      continue;
-    }
-    // Unlinked by name: only while the name still stands for the file that is locked.
-    if (fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == held.st_dev &&
-        now.st_ino == held.st_ino) {
-      unlinkat(dirFd, name.c_str(), 0);
+// The process's umask, read without setting it (umask() would change it for a moment under
+// every other thread that creates a file).
+mode_t CurrentUmask() {
+  std::string text, problem;
+  FileIdentity identity;
+  if (ReadRegularFile("/proc/self/status", 1 << 16, text, identity, problem) == ReadStatus::Read) {
+    const size_t at = text.find("\nUmask:");
+    if (at != std::string::npos) {
+      return static_cast<mode_t>(std::strtoul(text.c_str() + at + 7, nullptr, 8) & 0777);
     }
   }
-  closedir(dir);
-}
-
-// A new temporary file beside `target`, locked for as long as it is open (see RemoveLeftovers).
-Fd MakeTempFile(const std::string& target, mode_t mode, std::string& temp, std::string& problem) {
-  const std::string base = Folder(target) + "/" + BaseName(target) + kTempInfix;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = base + RandomSuffix();
-    Fd file(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-    if (!file) {
-      if (errno == EEXIST) continue;
-      problem = "cannot create a file beside " + target + ": " + Reason(errno);
-      return {};
-    }
-    struct stat held {
-    }, named{};
-    // Between the open and the lock another writer's clean-up may have taken the file for a
-    // leftover; then the name no longer stands for it, and a new one is made.
-    if (flock(file.get(), LOCK_EX) == 0 && fstat(file.get(), &held) == 0 &&
-        lstat(temp.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-        held.st_ino == named.st_ino) {
-      return file;
-    }
-  }
-  problem = "cannot create a file beside " + target + ": " + Reason(EEXIST);
-  return {};
+  return 022;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -151,9 +101,140 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-void SyncFolder(const std::string& path) {
-  const Fd folder(open(Folder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder) fsync(folder.get());
+// A new file, written and flushed, in the folder of the file it is to replace. It has a name
+// there only once Name() gave it one (or from the start where the file system cannot make files
+// without one); the destructor removes that name unless Placed() says that it is gone.
+class NewFile {
+ public:
+  NewFile() = default;
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+  ~NewFile() {
+    if (!name_.empty()) unlinkat(folder_.get(), name_.c_str(), 0);
+  }
+
+  // Writes `bytes` to a new file beside `target`, with the rights `rights` asks for (`replaced`:
+  // the file that is replaced, if any).
+  bool Make(const std::string& target, std::string_view bytes, mode_t mode, NewRights rights,
+            const struct stat* replaced, std::string& problem) {
+    const std::string folder = Folder(target);
+    base_ = BaseName(target);
+    folder_.reset(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder_) {
+      problem = "cannot open the folder " + folder + ": " + Reason(errno);
+      return false;
+    }
+    if (Features().unnamedFiles) {
+      file_.reset(openat(folder_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+      if (!file_ && errno != EOPNOTSUPP && errno != EISDIR) {
+        problem = "cannot create a file beside " + target + ": " + Reason(errno);
+        return false;
+      }
+    }
+    if (!file_) {
+      // A file system without O_TMPFILE (EISDIR: a kernel without it): a named file from the
+      // start, which a killed writer leaves behind.
+      std::string name = target + kTempInfix + "XXXXXX";
+      file_.reset(mkostemp(name.data(), O_CLOEXEC));
+      if (!file_) {
+        problem = "cannot create a file beside " + target + ": " + Reason(errno);
+        return false;
+      }
+      name_ = BaseName(name);
+      // mkostemp makes it 0600 whatever was asked.
+      if (fchmod(file_.get(), mode & ~CurrentUmask()) != 0)
+        return Fail("cannot write " + target, problem);
+    }
+    if (rights == NewRights::OfReplaced && replaced != nullptr) {
+      // The owner first: a change of owner clears the set-user-ID and set-group-ID bits.
+      if ((replaced->st_uid != geteuid() || replaced->st_gid != getegid()) &&
+          fchown(file_.get(), replaced->st_uid, replaced->st_gid) != 0) {
+        static_cast<void>(fchown(file_.get(), static_cast<uid_t>(-1), replaced->st_gid));
+      }
+      if (fchmod(file_.get(), replaced->st_mode & 07777) != 0) {
+        return Fail("cannot give " + target + " its rights", problem);
+      }
+    }
+    if (!WriteAll(file_.get(), bytes) || fsync(file_.get()) != 0) {
+      return Fail("cannot write " + target, problem);
+    }
+    return true;
+  }
+
+  // Gives the file a name in its folder, if it has none yet: the number of this process and a
+  // count, taken by linkat only where nothing is (a file of the user's under such a name stays).
+  bool Name(std::string& problem) {
+    if (!name_.empty()) return true;
+    static std::atomic<unsigned> count{0};
+    const std::string self = "/proc/self/fd/" + std::to_string(file_.get());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::string name =
+          base_ + kTempInfix + std::to_string(getpid()) + "." + std::to_string(++count);
+      if (linkat(AT_FDCWD, self.c_str(), folder_.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        name_ = name;
+        return true;
+      }
+      if (errno != EEXIST) break;
+    }
+    return Fail("cannot name a new file beside " + base_, problem);
+  }
+
+  // Links the file into place under the target's name, which must be free: false with EEXIST
+  // in errno when something is there.
+  bool LinkAtTarget() {
+    const bool linked =
+        name_.empty() ? linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(file_.get())).c_str(),
+                               folder_.get(), base_.c_str(), AT_SYMLINK_FOLLOW) == 0
+                      : linkat(folder_.get(), name_.c_str(), folder_.get(), base_.c_str(), 0) == 0;
+    const int error = errno;
+    errno = error;
+    return linked;
+  }
+
+  // The name given up: it is now the target's, or another owner's (see ReplaceFileKeepingCopy).
+  void Placed() { name_.clear(); }
+
+  // The folder's own entry is what makes a rename last: flushed too.
+  void SyncFolder() const { fsync(folder_.get()); }
+
+  int folder() const { return folder_.get(); }
+  int file() const { return file_.get(); }
+  const std::string& name() const { return name_; }
+  const std::string& base() const { return base_; }
+
+ private:
+  bool Fail(const std::string& what, std::string& problem) const {
+    problem = what + ": " + Reason(errno);
+    return false;
+  }
+
+  Fd folder_;
+  Fd file_;
+  std::string base_;
+  std::string name_;
+};
+
+bool Unsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
+
+// Puts `old` (a regular file in `folder`, just taken out of the target's place) at `backup`:
+// moved there, or copied where it cannot be moved (another file system).
+bool KeepAs(int folder, const std::string& folderPath, const std::string& old,
+            const std::string& backup, std::string& problem) {
+  if (renameat(folder, old.c_str(), AT_FDCWD, backup.c_str()) == 0) return true;
+  if (errno != EXDEV) {
+    problem = "cannot keep a copy as " + backup + ": " + Reason(errno);
+    return false;
+  }
+  std::string text;
+  FileIdentity copied;
+  if (ReadRegularFile(folderPath + "/" + old, SIZE_MAX, text, copied, problem) !=
+          ReadStatus::Read ||
+      WriteFileAtomically(backup, text, WriteMode::AtPath, 0600, problem) != WriteStatus::Written) {
+    problem = "cannot keep a copy as " + backup + " (" + problem + ")";
+    return false;
+  }
+  unlinkat(folder, old.c_str(), 0);
+  return true;
 }
 
 }  // namespace
@@ -261,13 +342,14 @@ ReadStatus ReadRegularFile(const std::string& path, size_t maxBytes, std::string
 }
 
 WriteStatus WriteFileAtomically(const std::string& path, std::string_view bytes, WriteMode how,
-                                mode_t mode, std::string& problem) {
+                                mode_t mode, std::string& problem, NewRights rights) {
   std::string target = path;
-  if (how == WriteMode::ThroughLinks && !ResolveLinks(path, target, problem)) {
+  if (how == WriteMode::ThroughLinks && !FollowLinks(path, false, target, problem)) {
     return WriteStatus::Failed;
   }
   struct stat st {};
-  if (lstat(target.c_str(), &st) == 0) {
+  const bool found = lstat(target.c_str(), &st) == 0;
+  if (found) {
     if (how == WriteMode::CreateOnly) return WriteStatus::Exists;
     if (!S_ISREG(st.st_mode) && !(how == WriteMode::AtPath && S_ISLNK(st.st_mode))) {
       problem = target + " is not a regular file, so it is not replaced";
@@ -275,35 +357,164 @@ WriteStatus WriteFileAtomically(const std::string& path, std::string_view bytes,
     }
   }
 
-  RemoveLeftovers(Folder(target), BaseName(target) + kTempInfix);
-  std::string temp;
-  Fd file = MakeTempFile(target, mode, temp, problem);
-  if (!file) return WriteStatus::Failed;
-  const auto fail = [&](const std::string& what, int error) {
-    unlink(temp.c_str());
-    problem = what + ": " + Reason(error);
+  NewFile file;
+  if (!file.Make(target, bytes, mode, rights, found && S_ISREG(st.st_mode) ? &st : nullptr,
+                 problem)) {
     return WriteStatus::Failed;
-  };
-  if (!WriteAll(file.get(), bytes) || fsync(file.get()) != 0) {
-    const int error = errno;
-    return fail("cannot write " + target, error);
   }
-
   if (how == WriteMode::CreateOnly) {
-    if (link(temp.c_str(), target.c_str()) != 0) {
-      const int error = errno;
-      unlink(temp.c_str());
-      if (error == EEXIST) return WriteStatus::Exists;
-      problem = "cannot make " + target + ": " + Reason(error);
+    if (!file.LinkAtTarget()) {
+      if (errno == EEXIST) return WriteStatus::Exists;
+      problem = "cannot make " + target + ": " + Reason(errno);
       return WriteStatus::Failed;
     }
-    unlink(temp.c_str());
-  } else if (std::rename(temp.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    return fail("cannot replace " + target, error);
+  } else {
+    if (!file.Name(problem)) return WriteStatus::Failed;
+    if (renameat(file.folder(), file.name().c_str(), file.folder(), file.base().c_str()) != 0) {
+      problem = "cannot replace " + target + ": " + Reason(errno);
+      return WriteStatus::Failed;
+    }
+    file.Placed();
   }
-  file.reset();  // the lock goes with the descriptor, once the name is no longer a temporary one
-  // The rename itself reaches the disk only with the folder.
-  SyncFolder(target);
+  file.SyncFolder();
   return WriteStatus::Written;
 }
+
+WriteStatus ReplaceFileKeepingCopy(const std::string& path, std::string_view bytes, mode_t mode,
+                                   const std::optional<FileIdentity>& own,
+                                   const std::string& backup, ReplaceOutcome& outcome,
+                                   std::string& problem) {
+  outcome = {};
+  std::string target;
+  if (!FollowLinks(path, false, target, problem)) return WriteStatus::Failed;
+  struct stat st {};
+  if (lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    problem = target + " is not a regular file, so it is not replaced";
+    return WriteStatus::Failed;
+  }
+  if (lstat(backup.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+    problem = backup + " is not a regular file, so it is not replaced";
+    return WriteStatus::Failed;
+  }
+
+  NewFile file;
+  if (!file.Make(target, bytes, mode, NewRights::Fixed, nullptr, problem) || !file.Name(problem)) {
+    return WriteStatus::Failed;
+  }
+  if (fstat(file.file(), &st) != 0) {
+    problem = "cannot write " + target + ": " + Reason(errno);
+    return WriteStatus::Failed;
+  }
+  outcome.written = FileIdentity::Of(st);
+  const int dir = file.folder();
+  const char* base = file.base().c_str();
+  const auto isOwn = [&own](const FileIdentity& old) { return own.has_value() && old == *own; };
+
+  bool exchange = Features().exchange;
+  for (int attempt = 0; exchange && attempt < 10; ++attempt) {
+    if (renameat2(dir, file.name().c_str(), dir, base, RENAME_NOREPLACE) == 0) {
+      file.Placed();
+      file.SyncFolder();
+      return WriteStatus::Written;
+    }
+    if (errno == EEXIST && renameat2(dir, file.name().c_str(), dir, base, RENAME_EXCHANGE) == 0) {
+      // The old file now holds our name: looked at there, it is exactly the file replaced.
+      struct stat old {};
+      const bool regular =
+          fstatat(dir, file.name().c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
+      if (regular) {
+        outcome.old = FileIdentity::Of(old);
+        if (isOwn(outcome.old)) {
+          outcome.replaced = Replaced::Own;
+          unlinkat(dir, file.name().c_str(), 0);
+          file.Placed();
+          file.SyncFolder();
+          return WriteStatus::Written;
+        }
+        if (KeepAs(dir, Folder(target), file.name(), backup, problem)) {
+          outcome.replaced = Replaced::Kept;
+          file.Placed();
+          file.SyncFolder();
+          return WriteStatus::Written;
+        }
+      } else {
+        problem = target + " is not a regular file, so it is not replaced";
+      }
+      // Back as it was; our name holds the new file again and goes with it.
+      if (renameat2(dir, file.name().c_str(), dir, base, RENAME_EXCHANGE) != 0) {
+        problem += "; the file replaced is left as " + Folder(target) + "/" + file.name();
+        file.Placed();
+      }
+      outcome = {};
+      return WriteStatus::Failed;
+    }
+    if (Unsupported(errno)) {
+      exchange = false;
+      break;
+    }
+    if (errno != ENOENT && errno != EEXIST) {
+      problem = "cannot replace " + target + ": " + Reason(errno);
+      return WriteStatus::Failed;
+    }
+    // The file came or went between the two calls: once more.
+  }
+  if (exchange) {
+    problem = "cannot replace " + target + ": it keeps changing";
+    return WriteStatus::Failed;
+  }
+
+  // Without an exchange the file is looked at, and copied when it is not our own, before the
+  // rename: another program's write in between is not kept.
+  std::string text;
+  FileIdentity seen;
+  switch (ReadRegularFile(target, SIZE_MAX, text, seen, problem)) {
+    case ReadStatus::Missing:
+      break;
+    case ReadStatus::Read:
+      outcome.old = seen;
+      if (isOwn(seen)) {
+        outcome.replaced = Replaced::Own;
+        break;
+      }
+      if (WriteFileAtomically(backup, text, WriteMode::AtPath, 0600, problem) !=
+          WriteStatus::Written) {
+        problem = "cannot keep a copy as " + backup + " (" + problem + ")";
+        outcome = {};
+        return WriteStatus::Failed;
+      }
+      outcome.replaced = Replaced::Kept;
+      break;
+    default:
+      problem = "cannot read " + target + " to keep a copy of it (" + problem + ")";
+      outcome = {};
+      return WriteStatus::Failed;
+  }
+  if (renameat(dir, file.name().c_str(), dir, base) != 0) {
+    problem = "cannot replace " + target + ": " + Reason(errno);
+    outcome = {};
+    return WriteStatus::Failed;
+  }
+  file.Placed();
+  file.SyncFolder();
+  return WriteStatus::Written;
+}
+
+std::string UntrustedFolderReason(const struct stat& st, const std::string& folder) {
+  if (st.st_uid != geteuid() && st.st_uid != 0) {
+    return "the folder " + folder + " belongs to another user (uid " + std::to_string(st.st_uid) +
+           ")";
+  }
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    return "other users can write in the folder " + folder + " (mode " + mode + ")";
+  }
+  return "";
+}
+
+bool FollowTrustedLinks(const std::string& path, std::string& target, std::string& problem) {
+  return FollowLinks(path, true, target, problem);
+}
+
+ScopedFileSystemFeaturesForTesting::ScopedFileSystemFeaturesForTesting(FileSystemFeatures features)
+    : ScopedForTesting(Features(), features) {}

@@ -7,8 +7,11 @@
 
 #include <cstddef>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/base/ScopedForTesting.h"
 
 struct stat;
 
@@ -99,13 +102,81 @@ enum class WriteStatus {
   Failed,   ///< nothing was changed; `problem` says why
 };
 
-/// Puts `bytes` at `path` in one step: they are written to a temporary file in the folder of the
-/// file that is replaced (`<name>.tmp.XXXXXX`, mode `mode` less the umask), flushed to the disk,
-/// then renamed over the old file (or, for CreateOnly, linked into place), and the folder is
-/// flushed too. At every moment the path holds either the whole old file or the whole new one.
-/// Only a regular file (or nothing) is ever replaced: a folder, FIFO, device or socket at the
-/// path, or at the end of its links, gives Failed and is left alone. Temporary files of ours that
-/// a killed writer left beside the file (regular, owned by this user, named after the file, and
-/// not held by a writer that is still running) are removed first.
+/// The rights of the file that a write puts in place.
+enum class NewRights {
+  /// `mode` less the umask, whatever the replaced file had: a file only its user may read.
+  Fixed,
+  /// A file that is replaced passes on its permission bits, and its owner and group as far as
+  /// the system lets this user give them; a new file gets `mode` less the umask.
+  OfReplaced,
+};
+
+/// Puts `bytes` at `path` in one step: they are written to a file without a name in the folder
+/// of the file that is replaced (O_TMPFILE), flushed to the disk, then given a name there and
+/// renamed over the old file (or, for CreateOnly, linked into place under the path itself), and
+/// the folder is flushed too. At every moment the path holds either the whole old file or the
+/// whole new one, and a writer killed before the rename leaves nothing behind (only between the
+/// naming and the rename, two calls in a row, is there a complete new file under a name of its
+/// own, `<name>.tmp.<pid>.<n>`). A file system that cannot make files without a name gets a
+/// named one from the start (`<name>.tmp.XXXXXX`, mkostemp). Nothing else beside the file is
+/// ever touched. Only a regular file (or nothing) is ever replaced: a folder, FIFO, device or
+/// socket at the path, or at the end of its links, gives Failed and is left alone.
 WriteStatus WriteFileAtomically(const std::string& path, std::string_view bytes, WriteMode how,
-                                mode_t mode, std::string& problem);
+                                mode_t mode, std::string& problem,
+                                NewRights rights = NewRights::Fixed);
+
+/// What ReplaceFileKeepingCopy did with the file it replaced.
+enum class Replaced {
+  Nothing,  ///< there was no file: the new one is the first
+  Own,      ///< the file replaced was the version the caller called its own; it is gone
+  Kept,     ///< the file replaced is kept under the backup name
+};
+
+/// The answer of ReplaceFileKeepingCopy besides its status.
+struct ReplaceOutcome {
+  Replaced replaced = Replaced::Nothing;
+  FileIdentity old;      ///< the file replaced, unless `replaced` is Nothing
+  FileIdentity written;  ///< the new file, after Written: the caller's own version from now on
+};
+
+/// Puts `bytes` at the file that `path` names (links followed, the links staying), as
+/// WriteFileAtomically with WriteMode::ThroughLinks and NewRights::Fixed does, and keeps the
+/// file it replaces as `backup` (a regular file at that name, or a link, is replaced; a link is
+/// never written through) unless that file is the version `own`: the one the caller read whole
+/// or wrote itself. So a file that the caller did not take over, or that another program wrote
+/// since, is never lost. The file kept is the very one replaced: the new file and the old one
+/// change places in one step (renameat2 RENAME_EXCHANGE), then the old one is removed or moved
+/// to `backup` (copied where it cannot be moved, onto another file system). Where the system
+/// cannot exchange two files, the old file is looked at and copied first, then replaced.
+/// Gives Failed, with the old file in place, when the copy cannot be kept, and also when
+/// `backup` is a folder, FIFO, device or socket.
+WriteStatus ReplaceFileKeepingCopy(const std::string& path, std::string_view bytes, mode_t mode,
+                                   const std::optional<FileIdentity>& own,
+                                   const std::string& backup, ReplaceOutcome& outcome,
+                                   std::string& problem);
+
+/// Why the folder that `st` describes, named `folder` in the text, may not hold a file the
+/// program trusts (its settings, its log, its key): the folder must be owned by this user or by
+/// root, and no one else may write in it (no write bit for its group or for others, sticky or
+/// not), since whoever can write there can plant a link or a file of their own. "" when it may.
+std::string UntrustedFolderReason(const struct stat& st, const std::string& folder);
+
+/// Follows `path` to the file a chain of links there ends in (`target`; `path` itself when it
+/// is no link, and also when nothing is there yet), the way the program's own files are
+/// followed: the folder holding each name on the way (the path's own folder, then that of each
+/// link's target) must pass UntrustedFolderReason, so that a link someone else planted is never
+/// followed, nor a file used that lies in a folder someone else controls. A folder that does
+/// not exist holds nothing to distrust. Gives false with `problem` naming the folder and why.
+bool FollowTrustedLinks(const std::string& path, std::string& target, std::string& problem);
+
+/// Makes the file system features that the writers use by choice look missing while the guard
+/// lives, so that the ways taken on file systems without them (FAT, some network file systems)
+/// are tested on any machine.
+struct FileSystemFeatures {
+  bool unnamedFiles = true;  ///< O_TMPFILE
+  bool exchange = true;      ///< renameat2 with RENAME_EXCHANGE and RENAME_NOREPLACE
+};
+class ScopedFileSystemFeaturesForTesting : public ScopedForTesting<FileSystemFeatures> {
+ public:
+  explicit ScopedFileSystemFeaturesForTesting(FileSystemFeatures features);
+};

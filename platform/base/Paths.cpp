@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -19,10 +20,9 @@ std::string& ExeNameForTesting() {
   return path;
 }
 
-constexpr int kBuildLayout =
-    VENTRASK_PORTABLE ? int(FileLayout::BesideExecutable) : int(FileLayout::UserFolders);
-constexpr int kNoLayoutForTesting = -1;
-int layoutForTesting = kNoLayoutForTesting;
+constexpr FileLayout kBuildLayout =
+    VENTRASK_PORTABLE ? FileLayout::BesideExecutable : FileLayout::UserFolders;
+std::optional<FileLayout> layoutForTesting;
 
 std::string HomeFolder() {
   const char* home = std::getenv("HOME");
@@ -59,9 +59,7 @@ std::string InUserFolder(const char* variable, const char* fallbackUnderHome,
 ScopedExeNameForTesting::ScopedExeNameForTesting(std::string path)
     : ScopedForTesting(ExeNameForTesting(), std::move(path)) {}
 
-FileLayout CurrentFileLayout() {
-  return FileLayout(layoutForTesting != kNoLayoutForTesting ? layoutForTesting : kBuildLayout);
-}
+FileLayout CurrentFileLayout() { return layoutForTesting.value_or(kBuildLayout); }
 
 std::string SettingsFileName() {
   if (CurrentFileLayout() == FileLayout::BesideExecutable) return ChangeFileExt(ExeName(), ".json");
@@ -74,7 +72,7 @@ std::string LogFileName() {
 }
 
 ScopedFileLayoutForTesting::ScopedFileLayoutForTesting(FileLayout layout)
-    : ScopedForTesting(layoutForTesting, int(layout)) {}
+    : ScopedForTesting(layoutForTesting, layout) {}
 
 std::string ExePathFromLink(const std::string& link, dev_t device, ino_t inode) {
   static constexpr std::string_view kDeleted = " (deleted)";

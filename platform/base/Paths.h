@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/base/ScopedForTesting.h"
@@ -58,7 +59,7 @@ std::string LogFileName();
 
 /// Chooses the layout while it exists, so that both are tested in one build; the previous
 /// choice comes back on destruction.
-class ScopedFileLayoutForTesting : public ScopedForTesting<int> {
+class ScopedFileLayoutForTesting : public ScopedForTesting<std::optional<FileLayout>> {
  public:
   explicit ScopedFileLayoutForTesting(FileLayout layout);
 };

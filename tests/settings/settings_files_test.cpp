@@ -1,9 +1,8 @@
 // The settings file as a file: links kept and written through, special and huge files refused
-// without waiting, the .bak made only of the version that was read, and the leftovers of a
-// writer that was killed.
+// without waiting, the .bak made only of the version that was read, and nothing left or removed
+// beside the file by a writer that was killed.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -344,12 +343,26 @@ TEST_F(SettingsFiles, BackupOnlyOfTheVersionThatWasRead) {
   }
 }
 
-// A writer killed between its temporary file and the rename leaves the temporary file; the next
-// write removes it, and nothing that is not such a leftover of ours.
-TEST_F(SettingsFiles, NextWriteRemovesWhatAKilledWriterLeft) {
+// A writer killed in the middle of writing leaves nothing beside the file, so nothing is ever
+// cleaned up there: files of the user's that look like a temporary file stay as they are.
+TEST_F(SettingsFiles, KilledWriterLeavesNothingAndFilesBesideItStay) {
   ASSERT_EQ(Record(400).Write(path), 0);
-  // Killed by the file-size limit in the middle of writing: after the temporary file was made,
-  // before the rename.
+  struct Kept {
+    const char* name;
+    std::function<void(const std::string& file)> make;
+  };
+  const Kept kept[] = {
+      {"ventrask.json.tmp.backup", [](const std::string& f) { WriteFile(f, "mine"); }},
+      {"ventrask.json.tmp.Ab12Cd", [](const std::string& f) { WriteFile(f, "mine too"); }},
+      {"ventrask.json.tmp.Zz99Zz",
+       [](const std::string& f) { ASSERT_EQ(symlink("ventrask.json.tmp.backup", f.c_str()), 0); }},
+      {"ventrask.json.tmp.Dir000",
+       [](const std::string& f) { ASSERT_EQ(mkdir(f.c_str(), 0700), 0); }},
+  };
+  for (const Kept& item : kept) item.make(folder / item.name);
+  const std::set<std::string> before = Names(folder.path());
+
+  // Killed by the file-size limit in the middle of writing, before any rename.
   const std::optional<std::string> answer = RunInChild(
       [&] {
         const rlimit noCore{0, 0}, small{64, 64};
@@ -361,46 +374,14 @@ TEST_F(SettingsFiles, NextWriteRemovesWhatAKilledWriterLeft) {
       },
       20s);
   ASSERT_FALSE(answer.has_value()) << *answer;
-  const std::set<std::string> clean = {"ventrask.json"};
-  ASSERT_GT(Names(folder.path()).size(), 1u) << "the killed writer left nothing";
-
-  struct Kept {
-    const char* name;
-    bool needsRoot;
-    std::function<void(const std::string& file)> make;
-  };
-  Fd lock;  // a writer that is still running holds its temporary file locked
-  const Kept kept[] = {
-      {"ventrask.json.backup", false, [](const std::string& f) { WriteFile(f, "mine"); }},
-      {"ventrask.json.tmp.abc", false, [](const std::string& f) { WriteFile(f, "mine"); }},
-      {"other.json.tmp.Ab12Cd", false, [](const std::string& f) { WriteFile(f, "mine"); }},
-      {"ventrask.json.tmp.Zz99Zz", false,
-       [](const std::string& f) { ASSERT_EQ(symlink("ventrask.json.backup", f.c_str()), 0); }},
-      {"ventrask.json.tmp.Dir000", false,
-       [](const std::string& f) { ASSERT_EQ(mkdir(f.c_str(), 0700), 0); }},
-      {"ventrask.json.tmp.Held00", false,
-       [&lock](const std::string& f) {
-         WriteFile(f, "being written");
-         lock = Fd(open(f.c_str(), O_RDONLY | O_CLOEXEC));
-         ASSERT_EQ(flock(lock.get(), LOCK_EX), 0);
-       }},
-      {"ventrask.json.tmp.Other0", true,
-       [](const std::string& f) {
-         WriteFile(f, "another user's");
-         ASSERT_EQ(chown(f.c_str(), 4242, 4242), 0);
-       }},
-  };
-  std::set<std::string> expected = clean;
-  for (const Kept& item : kept) {
-    if (item.needsRoot && geteuid() != 0) continue;
-    item.make(folder / item.name);
-    expected.insert(item.name);
-  }
+  EXPECT_EQ(Names(folder.path()), before) << "the killed writer left a file";
+  EXPECT_EQ(WidthIn(path), 400);
 
   ASSERT_EQ(Record(600).Write(path), 0);
-  EXPECT_EQ(Names(folder.path()), expected);
+  EXPECT_EQ(Names(folder.path()), before);
   EXPECT_EQ(WidthIn(path), 600);
-  EXPECT_EQ(ReadFile(folder / "ventrask.json.backup").value_or(""), "mine");
+  EXPECT_EQ(ReadFile(folder / "ventrask.json.tmp.backup").value_or(""), "mine");
+  EXPECT_EQ(ReadFile(folder / "ventrask.json.tmp.Ab12Cd").value_or(""), "mine too");
 }
 
 }  // namespace
