@@ -1,15 +1,10 @@
 #include "settings/Settings.h"
 
 #include <json/json.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,66 +47,6 @@ std::string SecretText(const Json::Value& value) {
 // A thousand times any real settings file; a larger one is not taken for one, and reading it
 // would hold up the start (a link to /dev/zero would read until memory runs out).
 constexpr size_t kMaxFileBytes = size_t{1} << 20;
-
-enum class Backup { Kept, NotKept, Failed };
-
-// Keeps the file at `path` (the file a link there names) as `path`.bak, but only the version that
-// Read saw: after another program has replaced or changed it, what Read did not take over is no
-// longer there to keep. A hard link needs no read access and copies nothing; where links are not
-// possible the bytes are copied. A link planted at the .bak path is replaced, never followed.
-Backup KeepBackup(const std::string& path, const FileIdentity& seen, std::string& problem) {
-  const std::string backup = path + ".bak";
-  char* resolved = realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) {
-    if (errno == ENOENT) {
-      problem = path + " is gone since it was read";
-      return Backup::NotKept;
-    }
-    problem = "cannot look at " + path + ": " + std::strerror(errno);
-    return Backup::Failed;
-  }
-  const std::string target = resolved;
-  std::free(resolved);
-  const auto same = [&](const std::string& name, bool follow) {
-    struct stat st {};
-    const int found = follow ? stat(name.c_str(), &st) : lstat(name.c_str(), &st);
-    return found == 0 && S_ISREG(st.st_mode) && FileIdentity::Of(st) == seen;
-  };
-  if (!same(target, true)) {
-    problem = path + " has changed since it was read (written by another program?)";
-    return Backup::NotKept;
-  }
-  struct stat st {};
-  if (lstat(backup.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
-    problem = backup + " is not a regular file, so it is not replaced";
-    return Backup::Failed;
-  }
-
-  const std::string link = backup + ".link";
-  unlink(link.c_str());
-  if (::link(target.c_str(), link.c_str()) == 0) {
-    // Checked on the link itself: the file may have been replaced between the look and the link.
-    if (!same(link, false)) {
-      unlink(link.c_str());
-      problem = path + " has changed since it was read (written by another program?)";
-      return Backup::NotKept;
-    }
-    if (std::rename(link.c_str(), backup.c_str()) == 0) return Backup::Kept;
-    unlink(link.c_str());
-  }
-  std::string text;
-  FileIdentity copied;
-  if (ReadRegularFile(target, SIZE_MAX, text, copied, problem) != ReadStatus::Read) {
-    problem = "cannot read " + path + " to keep a copy of it (" + problem + ")";
-    return Backup::Failed;
-  }
-  if (!(copied == seen)) {
-    problem = path + " has changed since it was read (written by another program?)";
-    return Backup::NotKept;
-  }
-  const WriteStatus written = WriteFileAtomically(backup, text, WriteMode::AtPath, 0600, problem);
-  return written == WriteStatus::Written ? Backup::Kept : Backup::Failed;
-}
 
 void ReadMainWindow(const Json::Value& group, Settings::_frmMain& main) {
   // The window is kept on the primary screen, whose usable height leaves room for a task bar.
@@ -181,7 +116,15 @@ int Settings::Read(const std::string& path) {
 
   std::string text;
   std::string problem;
-  const ReadStatus found = ReadRegularFile(path, kMaxFileBytes, text, backupSeen_, problem);
+  std::string target;
+  // A link or a file planted by someone who can write in the folder is not taken for ours; nor
+  // is a file in another user's folder. Write refuses the same folders.
+  if (!FollowTrustedLinks(path, target, problem)) {
+    backupPending_ = path;
+    LogLine(problem + ", so " + path + " is neither read nor written; defaults are used");
+    return 2;
+  }
+  const ReadStatus found = ReadRegularFile(target, kMaxFileBytes, text, backupSeen_, problem);
   Json::Value root;
   bool parsed = false;
   if (found == ReadStatus::Read) {
@@ -259,20 +202,10 @@ void Settings::ReadTotp(const Json::Value& group) {
 
 int Settings::Write(const std::string& path) {
   std::string problem;
-  if (!backupPending_.empty() && backupPending_ == path) {
-    switch (KeepBackup(path, backupSeen_, problem)) {
-      case Backup::Kept:
-        LogLine(path + " was not read completely; the old file is kept as " + path + ".bak");
-        break;
-      case Backup::NotKept:
-        LogLine(path + " was not read completely, but no copy of it is kept: " + problem);
-        break;
-      case Backup::Failed:
-        LogLine(path + " was not read completely and no copy of it can be kept (" + problem +
-                "); it is left as it is");
-        return 1;
-    }
-    backupPending_.clear();
+  std::string target;
+  if (!FollowTrustedLinks(path, target, problem)) {
+    LogLine(problem + ", so the settings are not written to " + path);
+    return 1;
   }
 
   bool secretStored = true;
@@ -288,11 +221,27 @@ int Settings::Write(const std::string& path) {
     return 1;
   }
 
-  if (WriteFileAtomically(path, text, WriteMode::ThroughLinks, 0600, problem) !=
+  // Whatever file the write replaces is kept, unless it is the version this record holds whole:
+  // the one Read took over completely, or the one the last Write made.
+  std::optional<FileIdentity> own;
+  if (backupPending_.empty()) own = backupSeen_;
+  const std::string backup = path + ".bak";
+  ReplaceOutcome outcome;
+  if (ReplaceFileKeepingCopy(path, text, 0600, own, backup, outcome, problem) !=
       WriteStatus::Written) {
-    LogLine("the settings cannot be written: " + problem);
+    LogLine("the settings cannot be written: " + problem + "; " + path + " is left as it is");
     return 1;
   }
+  if (outcome.replaced == Replaced::Kept) {
+    if (!backupPending_.empty() && outcome.old == backupSeen_) {
+      LogLine(path + " was not read completely; the old file is kept as " + backup);
+    } else {
+      LogLine(path + " has changed since it was read (written by another program?); the file " +
+              "replaced is kept as " + backup);
+    }
+  }
+  backupSeen_ = outcome.written;
+  backupPending_.clear();
   return secretStored ? 0 : 1;
 }
 

@@ -67,16 +67,19 @@ class Settings {
   /// is unread when the error came before it); 2 when there is no file, it cannot be opened, it
   /// is not a regular file (a FIFO, device or folder, never waited on), it is larger than 1 MiB,
   /// or its text is not valid JSON (main-window and logging defaults, TOTP group untouched; the
-  /// log says why). An existing regular file that gave 1 or 2 (other than an empty one) is copied
-  /// to `<path>.bak` by the next Write to the same path, before that Write replaces it, provided
-  /// it is still the version that Read saw; otherwise no copy is made and the log says why.
+  /// log says why; also 2, without reading, when the file's folder, or that of a link on the way
+  /// to it, belongs to a user other than this one or root, or others may write in it).
   int Read(const std::string& path);
 
   /// Writes the whole record to `path`, replacing the file in one step (a temporary file in the
   /// same folder, flushed to disk, then renamed; mode 0600), so a crash or a full disk leaves
   /// either the old file or the new one, never a damaged one. A symbolic link at `path` stays:
   /// the file it names is replaced. Anything but a regular file there (or at the link's end) is
-  /// left alone and gives 1. "Password" is written only when
+  /// left alone and gives 1, and so are the folders that Read refuses. The file replaced is kept
+  /// as `<path>.bak` unless it is the version this record holds whole (the one Read took over
+  /// completely, or the one the last Write made): a file that Read could not take over, or that
+  /// changed since, is never lost; when it cannot be kept, nothing is written and 1 is returned.
+  /// "Password" is written only when
   /// `Totp.StorePasswordInFile` is true, and then only protected, as ChooseSecretAtWrite says: the
   /// secret that Read opened, unchanged, goes back as the protected text read, without asking any
   /// key store; a value Read could not open goes back as read while `Totp.Password` is empty; an
@@ -109,10 +112,11 @@ class Settings {
   // Opens `value` after an unlock when it is still the value kept; true when it became the secret.
   bool OpenKeptSecret(const std::string& value);
 
-  // A file that Read could not take over completely, to be copied to ".bak" before the first
-  // Write replaces it; empty when there is none.
+  // The file that Read could not take over completely; empty when Read took it over, or after
+  // a Write.
   std::string backupPending_;
-  // The version of that file that Read saw: only that one is copied.
+  // The version of the file that Read saw, or that the last Write made: unless Read left it
+  // pending, the one version a Write replaces without keeping a copy.
   FileIdentity backupSeen_;
 };
 

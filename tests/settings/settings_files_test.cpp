@@ -1,6 +1,6 @@
 // The settings file as a file: links kept and written through, special and huge files refused
-// without waiting, the .bak made only of the version that was read, and nothing left or removed
-// beside the file by a writer that was killed.
+// without waiting, the .bak of every file the close replaces that was not read whole, and nothing
+// left or removed beside the file by a writer that was killed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -115,7 +115,11 @@ TEST_F(SettingsFiles, LinkedFileIsWrittenThroughTheLink) {
     const std::string linkText = std::filesystem::read_symlink(path);
     const std::set<std::string> before = Names(folder.path());
 
-    ASSERT_EQ(Record(500).Write(path), 0);
+    // As the program does: read at the start, written at the close.
+    Settings s;
+    ASSERT_EQ(s.Read(path), row.targetExists ? 0 : 2);
+    s.frmMain.AppWidth = 500;
+    ASSERT_EQ(s.Write(path), 0);
     ASSERT_TRUE(std::filesystem::is_symlink(path));
     EXPECT_EQ(std::filesystem::read_symlink(path), linkText);
     EXPECT_EQ(WidthIn(target), 500);
@@ -290,57 +294,101 @@ TEST_F(SettingsFiles, FifoInPlaceOfTheKeyFileIsRefusedWithoutWaiting) {
   EXPECT_EQ(TypeOf(folder / "ventrask/key", false), S_IFIFO) << "left as it is";
 }
 
-struct ChangedCase {
+// Another program's write: a new file renamed into place, as editors and other instances save.
+void ReplaceByRename(const std::string& path, const std::string& text) {
+  WriteFile(path + ".other", text);
+  ASSERT_EQ(std::rename((path + ".other").c_str(), path.c_str()), 0);
+}
+
+struct CloseCase {
   const char* name;
-  std::function<void(const std::string& path)> change;
-  bool firstKeepsCopy;  // the change is another program's write, which keeps the copy itself
+  std::optional<std::string> atStart;  // the file the program reads; none when there is none
+  std::function<void(const std::string& path)> meanwhile;  // what others do while it runs
+  int readStatus;
+  std::optional<std::string> kept;  // what the close keeps as .bak; none when it keeps nothing
+  const char* logged;               // part of the line the close logs; "" for none
 };
 
-// Two programs read the same damaged file; the one that writes second must not keep the first
-// one's fresh file as the "old" one, nor claim to have kept anything.
-TEST_F(SettingsFiles, BackupOnlyOfTheVersionThatWasRead) {
+// The close replaces the settings file; whatever it replaces that is not the version the
+// program read whole is kept as .bak, so no close destroys a file the program did not write.
+TEST_F(SettingsFiles, CloseKeepsEveryFileItDidNotReadWhole) {
+  const std::string valid = "{\"frmMain\": {\"AppWidth\": 400}}";
   const std::string damaged = "{\"frmMain\": {\"AppWidth\": 400,, }";
-  const ChangedCase cases[] = {
-      {"replaced by another program's write", nullptr, true},
-      {"written in place",
-       [](const std::string& p) { std::ofstream(p, std::ios::app) << "\n// edited"; }, false},
-      {"same size, new time",
+  const std::string repaired = "{\"frmMain\": {\"AppWidth\": 444}}";
+  const auto inPlace = [](const std::string& text) {
+    return [text](const std::string& p) { WriteFile(p, text); };
+  };
+  const auto renamed = [](const std::string& text) {
+    return [text](const std::string& p) { ReplaceByRename(p, text); };
+  };
+  const CloseCase cases[] = {
+      {"read whole, unchanged", valid, nullptr, 0, std::nullopt, ""},
+      {"broken, unchanged", damaged, nullptr, 2, damaged, "was not read completely"},
+      {"broken, repaired by the user meanwhile", damaged, inPlace(repaired), 2, repaired,
+       "has changed since it was read"},
+      {"broken, replaced by another program", damaged, renamed(repaired), 2, repaired,
+       "has changed since it was read"},
+      {"read whole, replaced by another program", valid, renamed(repaired), 0, repaired,
+       "has changed since it was read"},
+      {"read whole, same size written in place later", valid,
        [&](const std::string& p) {
-         WriteFile(p, damaged);
+         WriteFile(p, valid);
          const timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
          ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
        },
-       false},
+       0, valid, "has changed since it was read"},
+      {"no file at the start, one made meanwhile", std::nullopt, inPlace(repaired), 2, repaired,
+       "has changed since it was read"},
+      {"no file at the start, none at the close", std::nullopt, nullptr, 2, std::nullopt, ""},
   };
-  for (const ChangedCase& row : cases) {
+  for (const CloseCase& row : cases) {
     SCOPED_TRACE(row.name);
     std::filesystem::remove(path);
     std::filesystem::remove(path + ".bak");
-    WriteFile(path, damaged);
-    Settings first, second;
-    ASSERT_EQ(first.Read(path), 2);
-    ASSERT_EQ(second.Read(path), 2);
-    if (row.change) {
-      row.change(path);
-    } else {
-      first.frmMain.AppWidth = 600;
-      ASSERT_EQ(first.Write(path), 0);
-      ASSERT_EQ(ReadFile(path + ".bak").value_or(""), damaged);
-    }
+    if (row.atStart) WriteFile(path, *row.atStart);
+    Settings s;
+    ASSERT_EQ(s.Read(path), row.readStatus);
+    Settings dialogCopy = s;  // the settings dialog's round trip keeps the record's memory
+    s = dialogCopy;
+    if (row.meanwhile) row.meanwhile(path);
     TakeLog();
 
-    second.frmMain.AppWidth = 700;
-    ASSERT_EQ(second.Write(path), 0);
+    s.frmMain.AppWidth = 700;
+    ASSERT_EQ(s.Write(path), 0);
     EXPECT_EQ(WidthIn(path), 700);
-    if (row.firstKeepsCopy) {
-      EXPECT_EQ(ReadFile(path + ".bak").value_or(""), damaged);
-    } else {
-      EXPECT_FALSE(Exists(path + ".bak"));
-    }
+    EXPECT_EQ(ReadFile(path + ".bak"), row.kept);
     const std::string log = TakeLog();
-    EXPECT_NE(log.find("changed since it was read"), std::string::npos) << log;
-    EXPECT_EQ(log.find("kept as"), std::string::npos) << log;
+    if (*row.logged != '\0') {
+      EXPECT_NE(log.find(row.logged), std::string::npos) << log;
+      EXPECT_NE(log.find("kept as " + path + ".bak"), std::string::npos) << log;
+    } else {
+      EXPECT_EQ(log.find(".bak"), std::string::npos) << log;
+    }
+
+    // A second close (log-off, then the window's own) replaces only what the first one wrote.
+    s.frmMain.AppWidth = 800;
+    ASSERT_EQ(s.Write(path), 0);
+    EXPECT_EQ(WidthIn(path), 800);
+    EXPECT_EQ(ReadFile(path + ".bak"), row.kept);
+    EXPECT_EQ(Names(folder.path()).count("ventrask.json.bak"), row.kept ? 1u : 0u);
   }
+}
+
+// Neither the copy nor the exchange leaves a name of its own beside the file (a user's file
+// named ventrask.json.bak.link was removed by an earlier way of keeping the copy).
+TEST_F(SettingsFiles, KeepingTheCopyTouchesNoOtherName) {
+  WriteFile(path, "not json");
+  WriteFile(path + ".bak.link", "the user's");
+  WriteFile(path + ".tmp.1", "the user's too");
+  const std::set<std::string> before = Names(folder.path());
+  Settings s;
+  ASSERT_EQ(s.Read(path), 2);
+  ASSERT_EQ(s.Write(path), 0);
+  std::set<std::string> expected = before;
+  expected.insert("ventrask.json.bak");
+  EXPECT_EQ(Names(folder.path()), expected);
+  EXPECT_EQ(ReadFile(path + ".bak.link").value_or(""), "the user's");
+  EXPECT_EQ(ReadFile(path + ".tmp.1").value_or(""), "the user's too");
 }
 
 // A writer killed in the middle of writing leaves nothing beside the file, so nothing is ever
@@ -377,7 +425,10 @@ TEST_F(SettingsFiles, KilledWriterLeavesNothingAndFilesBesideItStay) {
   EXPECT_EQ(Names(folder.path()), before) << "the killed writer left a file";
   EXPECT_EQ(WidthIn(path), 400);
 
-  ASSERT_EQ(Record(600).Write(path), 0);
+  Settings next;
+  ASSERT_EQ(next.Read(path), 0);
+  next.frmMain.AppWidth = 600;
+  ASSERT_EQ(next.Write(path), 0);
   EXPECT_EQ(Names(folder.path()), before);
   EXPECT_EQ(WidthIn(path), 600);
   EXPECT_EQ(ReadFile(folder / "ventrask.json.tmp.backup").value_or(""), "mine");
