@@ -68,28 +68,43 @@ CLog::CLog() = default;
 CLog::~CLog() = default;
 
 int CLog::SetFile(std::string name) {
-  ScopedLock<Mutex> lock(logLock);
-  fileName = std::move(name);
-  if (logFile != nullptr) {
-    std::fclose(logFile);
-    logFile = nullptr;
-  }
-  if (fileName.empty()) return -1;
-  // Append, reading allowed ("at+" elsewhere: text mode is the only mode here), and never to
-  // anything but a regular file: a FIFO at the name would block every later line, under the
-  // log lock, once its pipe is full. A new file is the user's only, like the settings file; the
-  // descriptor does not leak into programs this one starts, such as the browser.
-  std::string problem;
-  Fd fd = OpenRegularFile(AT_FDCWD, fileName, O_RDWR | O_APPEND | O_CREAT, 0600, problem);
-  std::FILE* file = fd ? fdopen(fd.get(), "a+") : nullptr;
-  if (file == nullptr) {
+  std::string refused;
+  {
+    ScopedLock<Mutex> lock(logLock);
+    fileName = std::move(name);
+    if (logFile != nullptr) {
+      std::fclose(logFile);
+      logFile = nullptr;
+    }
+    if (fileName.empty()) return -1;
+    // Not in a folder that someone else can write in or owns, and not through a link planted
+    // in one: lines would go to a file of their choosing. The file is opened where the links
+    // were followed, never through a link put there since.
+    std::string target;
+    std::string problem;
+    std::FILE* file = nullptr;
+    if (!FollowTrustedLinks(fileName, target, problem)) {
+      refused = fileName + " is not used: " + problem;
+    } else {
+      // Append, reading allowed ("at+" elsewhere: text mode is the only mode here), and never to
+      // anything but a regular file: a FIFO at the name would block every later line, under the
+      // log lock, once its pipe is full. A new file is the user's only, like the settings file;
+      // the descriptor does not leak into programs this one starts, such as the browser.
+      Fd fd = OpenRegularFile(AT_FDCWD, target, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW, 0600,
+                              problem);
+      file = fd ? fdopen(fd.get(), "a+") : nullptr;
+      if (file != nullptr) fd.release();  // the stream owns it now
+    }
+    if (file != nullptr) {
+      std::setvbuf(file, fileBuffer, _IOFBF, sizeof fileBuffer);
+      logFile = file;
+      return 0;
+    }
     fileName.clear();
-    return -1;
   }
-  fd.release();  // the stream owns it now
-  std::setvbuf(file, fileBuffer, _IOFBF, sizeof fileBuffer);
-  logFile = file;
-  return 0;
+  // Outside the lock, which Write takes.
+  if (!refused.empty()) Write("Log: %s\n", refused.c_str());
+  return -1;
 }
 
 void CLog::Write(const char* format, ...) {

@@ -191,10 +191,13 @@ class CLog : public CSingleton<CLog> {
 
   /// Points the log at the file `name` (created if missing, readable by the user only; appended
   /// to otherwise) or, for an empty name, at none. Only a regular file is taken: a FIFO, device
-  /// or folder at the name is refused at once, never waited on. Closes the file open before,
-  /// even when `name` is the same file. Returns 0 when a file is open afterwards, -1 when none
-  /// is: the name was empty, or the file did not open or is no regular file (then fileName is
-  /// emptied; the failure is not reported otherwise). Any thread.
+  /// or folder at the name is refused at once, never waited on; so is a file in a folder that
+  /// belongs to another user than this one or root or that others can write in, or one reached
+  /// through a link in such a folder (FollowTrustedLinks). Closes the file open before, even when
+  /// `name` is the same file. Returns 0 when a file is open afterwards, -1 when none is: the name
+  /// was empty, or the file did not open or is no regular file (then fileName is emptied; the
+  /// failure is not reported otherwise), or its folder is refused (also emptied, and a line
+  /// "Log: <name> is not used: <why>" is written to the receiver). Any thread.
   int SetFile(std::string name);
 
   /// Formats a printf-style line and appends it as it is (nothing added, no flush) to the open

@@ -146,9 +146,10 @@ void SaveRtfFile(const std::string& path, const std::vector<RtfRun>& runs) {
   const std::string document = RtfDocument(runs);
   std::string problem;
   // Through a link to the file it names, as an editor saves; a device or FIFO chosen in the
-  // dialog is refused rather than replaced by a regular file.
-  if (WriteFileAtomically(path, document, WriteMode::ThroughLinks, 0666, problem) !=
-      WriteStatus::Written) {
+  // dialog is refused rather than replaced by a regular file. A file saved over keeps its
+  // rights: a log the user keeps private stays private.
+  if (WriteFileAtomically(path, document, WriteMode::ThroughLinks, 0666, problem,
+                          NewRights::OfReplaced) != WriteStatus::Written) {
     throw std::runtime_error("Cannot save the log to \"" + path + "\": " + problem);
   }
 }

@@ -22,7 +22,8 @@ std::string RtfDocument(const std::vector<RtfRun>& runs);
 
 /// Writes RtfDocument(runs) to the file `path` (UTF-8), replacing it as a whole: the old file
 /// stays as it was if anything fails. A link at `path` stays and the file it names is replaced;
-/// a folder, FIFO or device there is refused, never replaced. Throws std::runtime_error naming
-/// the path and the system's reason (a full disk, a file-size limit) when the file cannot be
-/// created or written.
+/// a folder, FIFO or device there is refused, never replaced. A file replaced keeps its mode
+/// (and its owner and group where the system allows); a new one gets 0666 less the umask. Throws
+/// std::runtime_error naming the path and the system's reason (a full disk, a file-size limit) when
+/// the file cannot be created or written.
 void SaveRtfFile(const std::string& path, const std::vector<RtfRun>& runs);

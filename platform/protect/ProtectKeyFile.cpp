@@ -141,8 +141,8 @@ KeyAnswer KeyFileKey(Key& key, bool create) {
   struct stat st {};
   if (fstat(folder.get(), &st) != 0) return {KeyStatus::Failed, Problem(folderPath, errno)};
   // Others may look into the folder, but not put files there.
-  KeyAnswer owned = CheckOwnership(st, "the folder " + folderPath, 0022);
-  if (owned.status != KeyStatus::Found) return owned;
+  const std::string untrusted = UntrustedFolderReason(st, folderPath);
+  if (!untrusted.empty()) return {KeyStatus::Failed, untrusted};
 
   KeyAnswer answer = ReadKey(folder.get(), key);
   if (answer.status == KeyStatus::Absent && create) return CreateKey(folderPath, folder.get(), key);

@@ -1,5 +1,5 @@
 // The log file: only a regular file is taken, without ever waiting on a FIFO or device at its
-// name, and a new one is readable by the user only.
+// name, never in a folder that others control, and a new one is readable by the user only.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -11,6 +11,7 @@
 
 #include "log/Log.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FolderRules.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -91,6 +92,38 @@ TEST_F(LogFile, NewFileIsTheUsersOnlyAndAnOldOneKeepsItsRights) {
   EXPECT_EQ(ModeOf(shared), 0644u);
   EXPECT_EQ(ReadFile(shared).value_or(""), "before\nafter\n");
   umask(old);
+}
+
+struct LineRecorder {
+  std::string lines;
+  void OnLog(const char* line) { lines += line; }
+};
+
+// Another user who can write in the log's folder could plant a link there and have the lines
+// appended to a file of their choosing (or of the user's, such as .bashrc).
+TEST_F(LogFile, FoldersOthersControlAreRefused) {
+  ForEachFolderRule([](const FolderRuleCase& row, const TempFolder& root) {
+    row.make(root, "ventrask.log", "before\n");
+    const std::string name = root / "app/ventrask.log";
+    const std::string target = root / FolderRuleTarget(row, "ventrask.log");
+    const std::string before = ReadFile(target).value_or("");
+    CLog* log = CSingleton<CLog>::Instance();
+    LineRecorder receiver;
+    log->callbackLog.Bind<&LineRecorder::OnLog>(&receiver);
+    const int status = log->SetFile(name);
+    const std::string named = log->fileName;
+    log->Write("a line\n");
+    log->SetFile("");
+    log->callbackLog = {};
+
+    EXPECT_EQ(status, row.trusted ? 0 : -1);
+    EXPECT_EQ(named, row.trusted ? name : "");
+    EXPECT_EQ(ReadFile(target).value_or(""), row.trusted ? before + "a line\n" : before);
+    EXPECT_EQ(ReadFile(root / "home/.bashrc").value_or(""), kDecoyText);
+    if (!row.trusted) {
+      EXPECT_EQ(receiver.lines.rfind("Log: " + name + " is not used: ", 0), 0u) << receiver.lines;
+    }
+  });
 }
 
 }  // namespace

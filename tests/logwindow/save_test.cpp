@@ -1,4 +1,7 @@
-// "Save to file": the dialog's settings, cancelling, failures, and the RTF read back by unrtf.
+// "Save to file": the dialog's settings, cancelling, failures, the rights of a file saved over,
+// and the RTF read back by unrtf.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -85,6 +88,37 @@ TEST_F(SaveTest, ReplacesAnExistingFile) {
   EXPECT_EQ(saved.rfind("{\\rtf1", 0), 0u) << saved;
   EXPECT_EQ(saved.find("old content"), std::string::npos);
   EXPECT_NE(saved.find("new\\par"), std::string::npos) << saved;
+}
+
+// Saving over a file keeps its rights (a log kept private stays private); a new file gets the
+// usual 0666 less the umask.
+TEST_F(SaveTest, FileSavedOverKeepsItsRights) {
+  struct Row {
+    const char* name;
+    std::optional<mode_t> before;
+    mode_t after;
+  };
+  const Row rows[] = {
+      {"new", std::nullopt, 0644},
+      {"private", 0600, 0600},
+      {"group-readable", 0640, 0640},
+  };
+  const mode_t mask = umask(022);
+  Write({"line\n"});
+  form->tmrUpdateTimer();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = Path(std::string(row.name) + ".log");
+    if (row.before) {
+      WriteFile(path, "old");
+      ASSERT_EQ(chmod(path.c_str(), *row.before), 0);
+    }
+    Answer(path);
+    form->miSaveToFileClick();
+    EXPECT_EQ(ReadFile(path).value_or("").rfind("{\\rtf1", 0), 0u);
+    EXPECT_EQ(ModeOf(path), row.after);
+  }
+  umask(mask);
 }
 
 // The whole view, read back by a real RTF reader: the same text, the colours and the font.

@@ -17,10 +17,12 @@
 
 #include "log/Log.h"
 #include "platform/base/Files.h"
+#include "platform/base/Paths.h"
 #include "platform/base/Screen.h"
 #include "platform/protect/Protect.h"
 #include "settings/Settings.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FolderRules.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -389,6 +391,54 @@ TEST_F(SettingsFiles, KeepingTheCopyTouchesNoOtherName) {
   EXPECT_EQ(Names(folder.path()), expected);
   EXPECT_EQ(ReadFile(path + ".bak.link").value_or(""), "the user's");
   EXPECT_EQ(ReadFile(path + ".tmp.1").value_or(""), "the user's too");
+}
+
+// Whoever can write in the settings folder could plant a link there and have the close replace
+// a file of the user's (.bashrc) with the settings, or hand the program a secret of their own.
+TEST_F(SettingsFiles, FoldersOthersControlAreNeitherReadNorWritten) {
+  ForEachFolderRule([this](const FolderRuleCase& row, const TempFolder& root) {
+    row.make(root, "ventrask.json", "{\"frmMain\": {\"AppWidth\": 400}}");
+    const std::string name = root / "app/ventrask.json";
+    const std::string target = root / FolderRuleTarget(row, "ventrask.json");
+    const std::optional<std::string> before = ReadFile(target);
+    TakeLog();
+
+    Settings s;
+    EXPECT_EQ(s.Read(name), row.trusted ? 0 : 2);
+    EXPECT_EQ(s.frmMain.AppWidth, row.trusted ? 400 : 350);
+    s.frmMain.AppWidth = 500;
+    EXPECT_EQ(s.Write(name), row.trusted ? 0 : 1);
+    const std::string log = TakeLog();
+    if (row.trusted) {
+      EXPECT_EQ(WidthIn(target), 500);
+    } else {
+      EXPECT_EQ(ReadFile(target), before);
+      EXPECT_NE(log.find("is neither read nor written; defaults are used"), std::string::npos)
+          << log;
+      EXPECT_NE(log.find("so the settings are not written to " + name), std::string::npos) << log;
+    }
+    EXPECT_EQ(ReadFile(root / "home/.bashrc").value_or(""), kDecoyText);
+    EXPECT_FALSE(Exists(name + ".bak"));
+  });
+}
+
+// XDG_CONFIG_HOME naming a folder of another user's: that user's file, with their secret, is
+// not taken.
+TEST_F(SettingsFiles, AnotherUsersConfigFolderIsNotUsed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to give a folder to another user";
+  std::filesystem::create_directories(folder / "bob/.config/ventrask");
+  WriteFile(folder / "bob/.config/ventrask/ventrask.json",
+            R"({"Totp": {"Password": "JBSWY3DPEHPK3PXP", "StorePasswordInFile": true}})");
+  ASSERT_EQ(chown((folder / "bob/.config/ventrask").c_str(), 4242, 4242), 0);
+  const ScopedEnv config("XDG_CONFIG_HOME", folder / "bob/.config");
+  const ScopedFileLayoutForTesting layout(FileLayout::UserFolders);
+  const std::string name = SettingsFileName();
+  ASSERT_EQ(name, folder / "bob/.config/ventrask/ventrask.json");
+  Settings s;
+  EXPECT_EQ(s.Read(name), 2);
+  EXPECT_EQ(s.Totp.Password, "");
+  EXPECT_FALSE(s.Totp.StorePasswordInFile);
+  EXPECT_NE(TakeLog().find("belongs to another user (uid 4242)"), std::string::npos);
 }
 
 // A writer killed in the middle of writing leaves nothing beside the file, so nothing is ever
