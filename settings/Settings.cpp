@@ -121,6 +121,7 @@ int Settings::Read(const std::string& path) {
   // is a file in another user's folder. Write refuses the same folders.
   if (!FollowTrustedLinks(path, target, problem)) {
     backupPending_ = path;
+    backupSeen_ = {};
     LogLine(problem + ", so " + path + " is neither read nor written; defaults are used");
     return 2;
   }

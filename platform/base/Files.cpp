@@ -119,7 +119,8 @@ class NewFile {
             const struct stat* replaced, std::string& problem) {
     const std::string folder = Folder(target);
     base_ = BaseName(target);
-    folder_.reset(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // Only a handle for the calls below: a folder that others may not list still takes files.
+    folder_.reset(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder_) {
       problem = "cannot open the folder " + folder + ": " + Reason(errno);
       return false;
@@ -142,8 +143,9 @@ class NewFile {
       }
       name_ = BaseName(name);
       // mkostemp makes it 0600 whatever was asked.
-      if (fchmod(file_.get(), mode & ~CurrentUmask()) != 0)
+      if (fchmod(file_.get(), mode & ~CurrentUmask()) != 0) {
         return Fail("cannot write " + target, problem);
+      }
     }
     if (rights == NewRights::OfReplaced && replaced != nullptr) {
       // The owner first: a change of owner clears the set-user-ID and set-group-ID bits.
@@ -186,16 +188,17 @@ class NewFile {
         name_.empty() ? linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(file_.get())).c_str(),
                                folder_.get(), base_.c_str(), AT_SYMLINK_FOLLOW) == 0
                       : linkat(folder_.get(), name_.c_str(), folder_.get(), base_.c_str(), 0) == 0;
-    const int error = errno;
-    errno = error;
     return linked;
   }
 
   // The name given up: it is now the target's, or another owner's (see ReplaceFileKeepingCopy).
   void Placed() { name_.clear(); }
 
-  // The folder's own entry is what makes a rename last: flushed too.
-  void SyncFolder() const { fsync(folder_.get()); }
+  // The folder's own entry is what makes a rename last: flushed too, where it can be opened.
+  void SyncFolder() const {
+    const Fd open(openat(folder_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (open) fsync(open.get());
+  }
 
   int folder() const { return folder_.get(); }
   int file() const { return file_.get(); }
