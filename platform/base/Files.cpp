@@ -1,5 +1,7 @@
 #include "platform/base/Files.h"
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -216,6 +219,43 @@ class NewFile {
   std::string base_;
   std::string name_;
 };
+
+// Calls `lookup` (getpwuid_r or getgrgid_r) with a buffer that grows until the entry fits.
+template <class Entry, class Lookup>
+bool LookUp(Lookup lookup, Entry& entry, std::vector<char>& buffer) {
+  buffer.resize(16384);
+  for (;;) {
+    Entry* found = nullptr;
+    const int error = lookup(&entry, buffer.data(), buffer.size(), &found);
+    if (error == ERANGE && buffer.size() < (size_t{1} << 20)) {
+      buffer.resize(buffer.size() * 2);
+      continue;
+    }
+    return error == 0 && found != nullptr;
+  }
+}
+
+// Whether `group` is the private group of the user `owner`: their primary group, named after
+// them, with no one else in it. Debian and Ubuntu give every user one, and a umask of 002 with
+// it, so that every folder such a user makes is group-writable without anyone else gaining.
+bool IsPrivateGroupOf(uid_t owner, gid_t group) {
+  passwd user{};
+  ::group entry{};
+  std::vector<char> userBuffer, groupBuffer;
+  if (!LookUp([owner](passwd* e, char* b, size_t n,
+                      passwd** f) { return getpwuid_r(owner, e, b, n, f); },
+              user, userBuffer) ||
+      !LookUp([group](::group* e, char* b, size_t n,
+                      ::group** f) { return getgrgid_r(group, e, b, n, f); },
+              entry, groupBuffer)) {
+    return false;
+  }
+  if (user.pw_gid != group || std::strcmp(entry.gr_name, user.pw_name) != 0) return false;
+  for (char** member = entry.gr_mem; *member != nullptr; ++member) {
+    if (std::strcmp(*member, user.pw_name) != 0) return false;
+  }
+  return true;
+}
 
 bool Unsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
 
@@ -507,7 +547,8 @@ std::string UntrustedFolderReason(const struct stat& st, const std::string& fold
     return "the folder " + folder + " belongs to another user (uid " + std::to_string(st.st_uid) +
            ")";
   }
-  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+  const bool groupMayWrite = (st.st_mode & S_IWGRP) != 0 && !IsPrivateGroupOf(st.st_uid, st.st_gid);
+  if ((st.st_mode & S_IWOTH) != 0 || groupMayWrite) {
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
     return "other users can write in the folder " + folder + " (mode " + mode + ")";

@@ -157,8 +157,10 @@ WriteStatus ReplaceFileKeepingCopy(const std::string& path, std::string_view byt
 
 /// Why the folder that `st` describes, named `folder` in the text, may not hold a file the
 /// program trusts (its settings, its log, its key): the folder must be owned by this user or by
-/// root, and no one else may write in it (no write bit for its group or for others, sticky or
-/// not), since whoever can write there can plant a link or a file of their own. "" when it may.
+/// root, and no one else may write in it (no write bit for others, sticky or not, nor for its
+/// group unless that group is the owner's private group: their primary group, named after them,
+/// with no other member), since whoever can write there can plant a link or a file of their
+/// own. "" when it may.
 std::string UntrustedFolderReason(const struct stat& st, const std::string& folder);
 
 /// Follows `path` to the file a chain of links there ends in (`target`; `path` itself when it

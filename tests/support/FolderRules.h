@@ -22,7 +22,7 @@ inline void MakeFolderWithMode(const TempFolder& root, const std::string& name, 
 
 struct FolderRuleCase {
   const char* name;
-  bool needsRoot;  // chown to another user: only root can make the case
+  bool needsRoot;  // chown to another user or group: only root can make the case
   bool trusted;
   /// Lays out the case inside the scratch folder: `app/<file>` is the name the program uses,
   /// and the file it leads to (`target`) gets `content`. A decoy of the user's, `home/.bashrc`,
@@ -72,9 +72,18 @@ inline const FolderRuleCase kFolderRuleCases[] = {
        PlainFileIn(r, 0777, f, c);
      },
      "app/"},
-    {"a folder its group may write in", false, false,
+    {"a folder a group of other users may write in", true, false,
      [](const TempFolder& r, const std::string& f, const std::string& c) {
        PlainFileIn(r, 0770, f, c);
+       ASSERT_EQ(chown((r / "app").c_str(), static_cast<uid_t>(-1), 4242), 0);
+     },
+     "app/"},
+    // The user private group of Debian and Ubuntu, whose umask 002 makes every folder so: root's
+    // group is such a group (named after root, its primary group, no other member).
+    {"a folder the owner's private group may write in", true, true,
+     [](const TempFolder& r, const std::string& f, const std::string& c) {
+       PlainFileIn(r, 0770, f, c);
+       ASSERT_EQ(chown((r / "app").c_str(), 0, 0), 0);
      },
      "app/"},
     {"a shared folder with the sticky bit", false, false,
