@@ -1,7 +1,8 @@
 // Settings::Read of a real settings file beside the files it refuses without reading them: a valid
 // file of 50 MiB (once 15 s and 2.5 GB before the window) and a link to /dev/zero (read until
 // memory ran out). The refused ones must cost no more than the real one; "peak RSS" is the
-// process's high-water mark after each benchmark.
+// process's high-water mark after each benchmark. Also the write at the close, in a crowded
+// folder.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -77,9 +78,29 @@ void BM_RefusedDevZeroLink(benchmark::State& state) {
        2);
 }
 
+// The close: the record read at the start written back, in a folder that holds 1000 other
+// files (a folder of dotfiles, or a copy beside many others): nothing there is looked at.
+void BM_WriteBesideManyFiles(benchmark::State& state) {
+  const std::string folder = kFolder + "/crowded";
+  std::filesystem::create_directory(folder);
+  for (int i = 0; i < 1000; ++i) std::ofstream(folder + "/file" + std::to_string(i)) << i;
+  const std::string path = folder + "/ventrask.json";
+  std::ofstream(path) << kReal;
+  const ScopedPrimaryScreenSizeForTesting screen(ScreenSize{1280, 1024});
+  const ScopedKeyStoresForTesting stores(KeyStores::None);
+  Settings s;
+  if (s.Read(path) != 0) state.SkipWithError("unexpected read status");
+  for (auto _ : state) {
+    s.frmMain.AppWidth = s.frmMain.AppWidth == 350 ? 360 : 350;
+    if (s.Write(path) != 0) state.SkipWithError("unexpected write status");
+  }
+  AddPeakRss(state);
+}
+
 BENCHMARK(BM_RealFile);
 BENCHMARK(BM_Refused50MB);
 BENCHMARK(BM_RefusedDevZeroLink);
+BENCHMARK(BM_WriteBesideManyFiles);
 
 }  // namespace
 
