@@ -228,7 +228,8 @@ int Settings::Write(const std::string& path) {
   if (backupPending_.empty()) own = backupSeen_;
   const std::string backup = path + ".bak";
   ReplaceOutcome outcome;
-  if (ReplaceFileKeepingCopy(path, text, 0600, own, backup, outcome, problem) !=
+  // The file the links were followed to when they were checked; the copy stays beside `path`.
+  if (ReplaceFileKeepingCopy(target, text, 0600, own, backup, outcome, problem) !=
       WriteStatus::Written) {
     LogLine("the settings cannot be written: " + problem + "; " + path + " is left as it is");
     return 1;
