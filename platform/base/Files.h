@@ -1,5 +1,6 @@
 // Files as the program touches them: one owner for descriptors, readers that never wait on a
-// special file, and the one way a file is replaced (atomically, through links where asked).
+// special file, the one way a file is replaced (atomically, through links where asked, keeping a
+// copy of what is not the caller's own), and the folders the program's own files may lie in.
 #pragma once
 
 #include <fcntl.h>
