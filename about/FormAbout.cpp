@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "about/FileVersion.h"
+#include "config/BuildConfig.h"
 #include "platform/base/Paths.h"
 #include "platform/desktop/AccessibleLink.h"
 #include "platform/desktop/Desktop.h"
@@ -19,10 +20,6 @@
 #pragma GCC diagnostic ignored "-Wshadow"
 #include "ui_FormAbout.h"
 #pragma GCC diagnostic pop
-
-#ifndef VENTRASK_HOMEPAGE
-#error "the build passes the maker's web address as VENTRASK_HOMEPAGE"
-#endif
 
 TfrmAbout* frmAbout = nullptr;
 
