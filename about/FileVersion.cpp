@@ -9,27 +9,17 @@
 #include <cstring>
 #include <string>
 
+#include "config/BuildConfig.h"
 #include "platform/base/Files.h"
 
-#ifndef VENTRASK_VERSION_MAJOR
-#error "the build passes the project version as VENTRASK_VERSION_MAJOR/MINOR/PATCH/TWEAK"
-#endif
-
 namespace {
-
-#define VENTRASK_STR2(x) #x
-#define VENTRASK_STR(x) VENTRASK_STR2(x)
-#define VENTRASK_VERSION_TEXT                                \
-  VENTRASK_STR(VENTRASK_VERSION_MAJOR)                       \
-  "." VENTRASK_STR(VENTRASK_VERSION_MINOR) "." VENTRASK_STR( \
-      VENTRASK_VERSION_PATCH) "." VENTRASK_STR(VENTRASK_VERSION_TWEAK)
 
 // The fixed part is what the About box reads. The string table after it (name, NUL, value, NUL,
 // ..., ending with an empty name) is for people and packaging tools looking at the file.
 #define VENTRASK_VERSION_STRINGS                                              \
-  "CompanyName\0The Ventrask developers\0FileVersion\0" VENTRASK_VERSION_TEXT \
+  "CompanyName\0The Ventrask developers\0FileVersion\0" VENTRASK_FILE_VERSION \
   "\0"                                                                        \
-  "ProductVersion\0" VENTRASK_VERSION_TEXT "\0"
+  "ProductVersion\0" VENTRASK_FILE_VERSION "\0"
 
 struct VersionRecord {
   FixedFileInfo fixed;

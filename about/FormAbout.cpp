@@ -8,21 +8,14 @@
 #include <algorithm>
 
 #include "about/FileVersion.h"
+#include "config/BuildConfig.h"
 #include "platform/base/Paths.h"
 #include "platform/desktop/AccessibleLink.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/DialogPlacement.h"
 #include "platform/desktop/KeyPreview.h"
 
-// uic names setupUi's parameter after the form, which is also the name of the global instance.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
 #include "ui_FormAbout.h"
-#pragma GCC diagnostic pop
-
-#ifndef VENTRASK_HOMEPAGE
-#error "the build passes the maker's web address as VENTRASK_HOMEPAGE"
-#endif
 
 TfrmAbout* frmAbout = nullptr;
 
@@ -61,6 +54,8 @@ void PlaceAfter(const QWidget* previous, QWidget* label, int designedX) {
 TfrmAbout::TfrmAbout(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::frmAbout>()) {
   Q_INIT_RESOURCE(about);  // the notices live in this static library's resources
   ui->setupUi(this);
+  // Named in the .ui otherwise: uic's setupUi parameter would shadow the global reference.
+  setObjectName("frmAbout");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);

@@ -7,12 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "about/FileVersion.h"
-#include "platform/base/Paths.h"
-
-#ifndef VENTRASK_VERSION
-#error "the build passes the project version as VENTRASK_VERSION"
-#endif
+#include "config/BuildConfig.h"
 
 namespace {
 
@@ -27,13 +22,6 @@ bool IsSet(const char* variable) {
 bool PlatformNeedsWindowSystem(const std::string& platforms) {
   const std::string first = platforms.substr(0, platforms.find_first_of(";:"));
   return first.empty() || first.starts_with("xcb") || first.starts_with("wayland");
-}
-
-std::string ShownVersion() {
-  // The About box reads the version record of the running executable; a copy without one still
-  // knows the version it was built as.
-  const std::string version = GetFileVersion(ExeName());
-  return version.empty() ? VENTRASK_VERSION : version;
 }
 
 }  // namespace
@@ -74,7 +62,7 @@ std::optional<int> HandleCommandLine(int argc, char** argv) {
     QCoreApplication core(count, first);
     QCoreApplication::setApplicationName("ventrask");
     const std::string text =
-        parser.isSet(help) ? parser.helpText().toStdString() : "ventrask " + ShownVersion() + "\n";
+        parser.isSet(help) ? parser.helpText().toStdString() : "ventrask " VENTRASK_RELEASE "\n";
     std::fputs(text.c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }

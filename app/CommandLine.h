@@ -5,8 +5,9 @@
 
 #include <optional>
 
-/// Handles `--help` (`-h`) and `--version` (`-v`): prints the usage or "ventrask <version>" (the
-/// version the About box shows) to standard output and returns 0. Without a display to show a
+/// Handles `--help` (`-h`) and `--version` (`-v`): prints the usage or "ventrask <release>" (the
+/// release the package and the manual page name, "0.0.1"; the About box shows the four-part file
+/// version of the executable) to standard output and returns 0. Without a display to show a
 /// window on, prints one line to standard error and returns 1. Otherwise returns nothing and the
 /// program starts; every other argument is ignored. Needs no display and no application object.
 std::optional<int> HandleCommandLine(int argc, char** argv);

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/FormMain.h"
 #include "app/Forms.h"
+#include "config/BuildConfig.h"
 #include "platform/base/Hardening.h"
 #include "platform/base/Paths.h"
 #include "platform/desktop/Application.h"

@@ -13,17 +13,17 @@ set(VENTRASK_ASAN_ENVIRONMENT
 # ventrask_add_gtest(<target> SOURCES ... [LIBS ...] [ENV mode] [ARGS ...] [THREAD] [NO_ASAN]
 #                    [QT_MAIN] [TIMEOUT s])
 #
-# A GoogleTest program registered as one ctest entry, run through tests/support/isolated.sh so
-# that it gets a throwaway HOME, its own D-Bus session and no display of the developer's.
+# A GoogleTest program registered as one ctest entry of the tree that builds it, run through
+# tests/support/isolated.sh so that it gets a throwaway HOME, its own D-Bus session and no display
+# of the developer's.
 #   ENV plain    (default) offscreen Qt, own D-Bus session
 #   ENV keyring  as plain, plus an unlocked gnome-keyring answering as the Secret Service
 #   ENV xvfb     as plain, plus a real X server (Xvfb) and a window manager
 #   ENV wayland  as plain, but Qt on a headless Wayland compositor (weston) and no X server
-# THREAD: the program is also built in the thread variant and the default build runs that build's
-# binary as "<target>.tsan".
-# Every program is also built in the asan variant (AddressSanitizer and UBSan) and run by the
-# default build as "<target>.asan", unless it says NO_ASAN (it replaces the allocator itself). A
-# folder that declares a program for some variants only lets the asan variant in as well.
+# THREAD: the program is also built and run in the thread tree, under ThreadSanitizer.
+# Every program is also built and run in the asan tree (AddressSanitizer and UBSan), unless it
+# says NO_ASAN (it replaces the allocator itself). A folder that declares a program for some
+# trees only lets the asan tree in as well. The fuzz tree runs no GoogleTest program.
 # QT_MAIN: a widget test; its main() creates the program's application object
 # (tests/support/qt_main.cpp) instead of GoogleTest's plain one.
 function(ventrask_add_gtest target)
@@ -61,60 +61,43 @@ function(ventrask_add_gtest target)
     target_link_libraries(${target} PRIVATE ventrask_gtest_main_lib)
   endif()
 
-  if(VENTRASK_VARIANT STREQUAL "thread")
-    set_property(GLOBAL APPEND PROPERTY VENTRASK_THREAD_TARGETS ${target})
-    return()
-  endif()
-  if(VENTRASK_VARIANT STREQUAL "asan")
-    set_property(GLOBAL APPEND PROPERTY VENTRASK_ASAN_TARGETS ${target})
-    return()
-  endif()
-
   add_test(NAME ${target}
            COMMAND "${VENTRASK_TEST_SUPPORT}/isolated.sh" --env ${T_ENV} --
                    $<TARGET_FILE:${target}> ${T_ARGS})
-  set_tests_properties(${target} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_ENV}")
-  if(T_THREAD AND VENTRASK_THREAD_DIR)
-    _ventrask_add_variant_test(${target} tsan "${VENTRASK_THREAD_DIR}"
-                               "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1")
-  endif()
-  if(NOT T_NO_ASAN AND VENTRASK_ASAN_DIR)
-    _ventrask_add_variant_test(${target} asan "${VENTRASK_ASAN_DIR}"
-                               "${VENTRASK_ASAN_ENVIRONMENT}")
+  set_tests_properties(${target} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  if(VENTRASK_VARIANT STREQUAL "thread")
+    set_property(GLOBAL APPEND PROPERTY VENTRASK_THREAD_TARGETS ${target})
+    set_tests_properties(${target} PROPERTIES LABELS "tsan;${T_ENV}"
+                         ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1")
+  elseif(VENTRASK_VARIANT STREQUAL "asan")
+    set_property(GLOBAL APPEND PROPERTY VENTRASK_ASAN_TARGETS ${target})
+    set_tests_properties(${target} PROPERTIES LABELS "asan;${T_ENV}"
+                         ENVIRONMENT "${VENTRASK_ASAN_ENVIRONMENT}")
+  else()
+    set_tests_properties(${target} PROPERTIES LABELS "${T_ENV}")
   endif()
 endfunction()
 
-# The same test program as built in another variant's tree, run as "<target>.<suffix>" with the
-# caller's T_ENV, T_ARGS and T_TIMEOUT.
-macro(_ventrask_add_variant_test target suffix tree environment)
-  file(RELATIVE_PATH _rel "${CMAKE_BINARY_DIR}" "${CMAKE_CURRENT_BINARY_DIR}")
-  add_test(NAME ${target}.${suffix}
-           COMMAND "${VENTRASK_TEST_SUPPORT}/isolated.sh" --env ${T_ENV} --
-                   "${tree}/${_rel}/${target}" ${T_ARGS})
-  set_tests_properties(${target}.${suffix} PROPERTIES TIMEOUT ${T_TIMEOUT}
-                       LABELS "${suffix};${T_ENV}" ENVIRONMENT "${environment}")
-endmacro()
-
 # ventrask_add_fuzzer(<target> SOURCES ... [LIBS ...] [RUNS n] [ARGS ...])
 #
-# A libFuzzer target, built only in the fuzz variant; the default build runs it for RUNS inputs.
+# A libFuzzer target, built only in the fuzz tree, whose ctest runs it for RUNS inputs from a
+# fixed seed (-seed=1), so that a run finds the same inputs every time.
 function(ventrask_add_fuzzer target)
   cmake_parse_arguments(F "" "RUNS" "SOURCES;LIBS;ARGS" ${ARGN})
+  if(NOT VENTRASK_VARIANT STREQUAL "fuzz")
+    return()
+  endif()
   if(NOT F_RUNS)
     set(F_RUNS 200000)
   endif()
-  if(VENTRASK_VARIANT STREQUAL "fuzz")
-    add_executable(${target} ${F_SOURCES})
-    target_link_libraries(${target} PRIVATE ${F_LIBS})
-    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
-    set_property(GLOBAL APPEND PROPERTY VENTRASK_FUZZ_TARGETS ${target})
-  elseif(VENTRASK_VARIANT STREQUAL "default" AND VENTRASK_FUZZ_DIR)
-    file(RELATIVE_PATH _rel "${CMAKE_BINARY_DIR}" "${CMAKE_CURRENT_BINARY_DIR}")
-    add_test(NAME ${target}
-             COMMAND "${VENTRASK_TEST_SUPPORT}/isolated.sh" --env plain --
-                     "${VENTRASK_FUZZ_DIR}/${_rel}/${target}" -runs=${F_RUNS} -seed=1 ${F_ARGS})
-    set_tests_properties(${target} PROPERTIES TIMEOUT 600 LABELS "fuzz")
-  endif()
+  add_executable(${target} ${F_SOURCES})
+  target_link_libraries(${target} PRIVATE ${F_LIBS})
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  set_property(GLOBAL APPEND PROPERTY VENTRASK_FUZZ_TARGETS ${target})
+  add_test(NAME ${target}
+           COMMAND "${VENTRASK_TEST_SUPPORT}/isolated.sh" --env plain --
+                   $<TARGET_FILE:${target}> -runs=${F_RUNS} -seed=1 ${F_ARGS})
+  set_tests_properties(${target} PROPERTIES TIMEOUT 600 LABELS "fuzz")
 endfunction()
 
 # Aggregate targets so the scripts can build a variant's programs without knowing their names.
@@ -130,4 +113,32 @@ function(ventrask_finish_variant_targets)
   elseif(VENTRASK_VARIANT STREQUAL "asan" AND _asan)
     add_dependencies(variant_programs ${_asan})
   endif()
+endfunction()
+
+# ventrask_rfc2822_date(<out> <yyyy-mm-dd>)
+#
+# The day in the form of Debian changelogs (RFC 2822), at noon UTC: 2026-12-22 gives
+# "Tue, 22 Dec 2026 12:00:00 +0000". The weekday by Sakamoto's method.
+function(ventrask_rfc2822_date out date)
+  if(NOT date MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+    message(FATAL_ERROR "not a date of the form yyyy-mm-dd: '${date}'")
+  endif()
+  set(year "${CMAKE_MATCH_1}")
+  set(dd "${CMAKE_MATCH_3}")
+  # Without leading zeros, which math(EXPR) would read as octal.
+  string(REGEX REPLACE "^0" "" month "${CMAKE_MATCH_2}")
+  string(REGEX REPLACE "^0" "" day "${dd}")
+  set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+  math(EXPR index "${month} - 1")
+  list(GET offsets ${index} offset)
+  set(y ${year})
+  if(month LESS 3)
+    math(EXPR y "${y} - 1")
+  endif()
+  math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
+  set(weekdays Sun Mon Tue Wed Thu Fri Sat)
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(GET weekdays ${weekday} weekday_name)
+  list(GET months ${index} month_name)
+  set(${out} "${weekday_name}, ${dd} ${month_name} ${year} 12:00:00 +0000" PARENT_SCOPE)
 endfunction()

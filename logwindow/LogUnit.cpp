@@ -16,11 +16,7 @@
 #include "platform/desktop/SaveDialog.h"
 #include "settings/Settings.h"
 
-// The generated setupUi names its parameter after the form, which shadows the global frmLog.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
 #include "ui_LogUnit.h"
-#pragma GCC diagnostic pop
 
 TfrmLog* frmLog = nullptr;
 
@@ -42,6 +38,8 @@ class UpdateGuard {
 
 TfrmLog::TfrmLog(QWidget* owner) : QWidget(owner, Qt::Window), ui(new Ui::frmLog) {
   ui->setupUi(this);
+  // Named in the .ui otherwise: uic's setupUi parameter would shadow the global reference.
+  setObjectName("frmLog");
   // A secondary window: the program ends with its main window, whether this one is open or not.
   setAttribute(Qt::WA_QuitOnClose, false);
   ui->redMain->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

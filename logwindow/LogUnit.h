@@ -65,7 +65,8 @@ class TfrmLog : public QWidget {
   /// file and the reason when it cannot be written; the view is unchanged either way.
   void miSaveToFileClick();
   /// Makes the "Log to file" box's state the LogToFile setting and points the log at the log file
-  /// beside the executable, or at none.
+  /// (LogFileName(): beside the executable, or in the user's state folder for the system
+  /// package), or at none.
   void chbLogToFileClick();
   /// Sets the "Log to file" box from the LogToFile setting (which runs chbLogToFileClick when that
   /// changes the box).

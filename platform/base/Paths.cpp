@@ -10,9 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#ifndef VENTRASK_PORTABLE
-#error "the build says where the settings live: VENTRASK_PORTABLE is 1 or 0"
-#endif
+#include "config/BuildConfig.h"
 
 namespace {
 std::string& ExeNameForTesting() {

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QWidget>
 
+#include "config/BuildConfig.h"
 #include "platform/base/Screen.h"
 #include "platform/desktop/DesktopScreen.h"
 #include "platform/desktop/MessageBox.h"

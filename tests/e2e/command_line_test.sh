@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program's command line with no display at all: --help and --version answer and exit 0,
 # anything else ends with one line on standard error and status 1 (not Qt's abort).
-# Expects VENTRASK_BINARY and VENTRASK_VERSION (the project version).
+# Expects VENTRASK_BINARY and VENTRASK_RELEASE (the release, the first three numbers of the
+# project version).
 set -euo pipefail
 
 failures=0
@@ -13,8 +14,8 @@ trap 'rm -rf "$out"' EXIT
 rows=(
   "help|-|--help|0|^Usage: .*ventrask \[options\]"
   "help_lists_version|-|-h|0|^ +-v, --version"
-  "version|-|--version|0|^ventrask ${VENTRASK_VERSION//./\\.}$"
-  "short_version|-|-v|0|^ventrask ${VENTRASK_VERSION//./\\.}$"
+  "version|-|--version|0|^ventrask ${VENTRASK_RELEASE//./\\.}$"
+  "short_version|-|-v|0|^ventrask ${VENTRASK_RELEASE//./\\.}$"
   "help_among_other_arguments|-|--bogus file.txt --help|0|^Usage:"
   "help_with_x11_chosen|xcb|--help|0|^Usage:"
   "no_display|-||1|"

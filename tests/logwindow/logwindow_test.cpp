@@ -289,7 +289,7 @@ TEST_F(LogWindowTest, LogToFileBoxFollowsTheSettingAndSwitchesTheFile) {
   EXPECT_EQ(log->fileName, Path("third.log"));
   EXPECT_FALSE(chbLogToFile->isChecked());
 
-  // The user ticks it: setting on, the log file beside the executable.
+  // The user ticks it: setting on, the log at this build's log file.
   QTest::mouseClick(chbLogToFile, Qt::LeftButton, {}, QPoint(5, chbLogToFile->height() / 2));
   EXPECT_TRUE(appSettings.Logging.LogToFile);
   EXPECT_EQ(log->fileName, logFile);

@@ -2,7 +2,8 @@
 # The built Debian package: lintian reports no error, the menu entry and the AppStream data pass
 # their validators, the package holds what a system package of this program must, and the
 # program extracted from it runs under Xvfb with its settings in the user's folders.
-# Expects VENTRASK_DEB, VENTRASK_APP_ID, VENTRASK_VERSION, VENTRASK_LICENCES and an X display.
+# Expects VENTRASK_DEB, VENTRASK_APP_ID, VENTRASK_RELEASE (0.0.1), VENTRASK_FILE_VERSION (0.0.1.0),
+# VENTRASK_RELEASE_DATE (yyyy-mm-dd), VENTRASK_LICENCES and an X display.
 set -euo pipefail
 . "$(dirname "$0")/../e2e/lib.sh"
 
@@ -50,6 +51,19 @@ for part in '\-\-help' '\-\-version' '.SH FILES' '.SH ENVIRONMENT' 'XDG_CONFIG_H
   grep -qF -- "$part" <<<"$man" || fail "the manual page lacks $part"
 done
 
+# One release everywhere: the package, its changelog, the manual page, the AppStream data and
+# --version name the same release and day, all derived from the project version.
+release=$VENTRASK_RELEASE
+[[ "$(dpkg-deb -f "$deb" Version)" == "$release" ]] || fail "the package's version is $(dpkg-deb -f "$deb" Version)"
+grep -qxF ".TH VENTRASK 1 $VENTRASK_RELEASE_DATE \"ventrask $release\" \"User Commands\"" <<<"$man" ||
+  fail "the manual page's title line: $(grep '^\.TH' <<<"$man")"
+changelog=$(gzip -dc "$share/doc/ventrask/changelog.gz") || fail "the changelog is no gzip file"
+[[ "$(head -n 1 <<<"$changelog")" == "ventrask ($release) "* ]] || fail "the changelog's first entry: $(head -n 1 <<<"$changelog")"
+rfc2822=$(LC_ALL=C date -u -R -d "$VENTRASK_RELEASE_DATE 12:00")
+grep -qF -- "  $rfc2822" <<<"$changelog" || fail "the changelog is not signed on $rfc2822"
+grep -qF "<release version=\"$release\" date=\"$VENTRASK_RELEASE_DATE\"/>" "$share/metainfo/$id.metainfo.xml" ||
+  fail "the AppStream data names another release"
+
 # The copyright file is machine-readable and carries every notice the About box shows.
 copyright="$share/doc/ventrask/copyright"
 head -n 1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
@@ -58,10 +72,13 @@ while IFS= read -r notice; do
   grep -qF -- " $notice" "$copyright" || fail "the copyright file lacks: $notice"
 done < <(grep '^Copyright (C)' "$VENTRASK_LICENCES")
 
-# The packaged program, run from the extracted tree: its version record survived stripping, and
-# its settings and log go to the user's folders, never beside the executable.
+# The packaged program, run from the extracted tree: it names the release, its version record
+# (the About box's four numbers) survived stripping, and its settings and log go to the user's
+# folders, never beside the executable.
 version=$("$root/usr/bin/ventrask" --version) || fail "--version of the packaged program"
-[[ "$version" == "ventrask $VENTRASK_VERSION" ]] || fail "--version says '$version'"
+[[ "$version" == "ventrask $release" ]] || fail "--version says '$version'"
+readelf --string-dump=.ventrask_version "$root/usr/bin/ventrask" 2>/dev/null |
+  grep -qE "\] *$VENTRASK_FILE_VERSION\$" || fail "no version record $VENTRASK_FILE_VERSION in the packaged program"
 config="$XDG_CONFIG_HOME/ventrask"
 state="${XDG_STATE_HOME:-$HOME/.local/state}"
 [[ ! -e "$state" ]] || fail "the state folder $state exists before the start"

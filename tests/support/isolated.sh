@@ -38,6 +38,11 @@ if [[ "${VENTRASK_ISOLATED_INNER:-}" != 1 ]]; then
          XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/runtime" TMPDIR="$scratch/tmp" \
          VENTRASK_SCRATCH="$scratch" VENTRASK_ISOLATED_INNER=1
   export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+  # A GoogleTest program runs its tests in a random order, so that no test can lean on what
+  # another left behind. It prints "Randomizing tests' orders with a seed of N"; run it again with
+  # GTEST_RANDOM_SEED=N to replay that order (0 takes a seed from the clock; GTEST_SHUFFLE=0 keeps
+  # the written order).
+  export GTEST_SHUFFLE="${GTEST_SHUFFLE:-1}" GTEST_RANDOM_SEED="${GTEST_RANDOM_SEED:-0}"
   # dbus-run-session ends the bus when the program exits; the inner part ends what it started.
   status=0
   dbus-run-session -- "$0" --env "$mode" -- "$@" || status=$?
