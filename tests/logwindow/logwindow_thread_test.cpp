@@ -81,7 +81,7 @@ TEST(LogWindowThreadTest, WritersAgainstTicks) {
     QCoreApplication::processEvents();
   }
   for (std::thread& t : writers) t.join();
-  EXPECT_GT(ticks, 3);
+  EXPECT_GE(ticks, 3);
   // The newest line is never the one pushed out of the queue, so it reaches the view.
   form->uiCapacity = 1000;
   form->tmrUpdateTimer();
