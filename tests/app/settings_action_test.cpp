@@ -113,7 +113,7 @@ TEST_F(SettingsAction, SecretLeavesTheFileUnlessStoringIsTicked) {
 
 // The code on show belongs to the secret it was made from: Apply with another secret drops it
 // (field and status line empty, as at start), so neither the field nor Copy gives a code of the
-// secret the user has just replaced.
+// secret the user has just replaced: Copy makes the applied secret's code.
 TEST_F(SettingsAction, ApplyingAnotherSecretDropsTheCodeOnShow) {
   const std::string secret = "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ";
   const std::string other = "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP";
@@ -148,8 +148,6 @@ TEST_F(SettingsAction, ApplyingAnotherSecretDropsTheCodeOnShow) {
     const bool dropped = row.typed != "" && row.typed != secret;
     EXPECT_EQ(Code().isEmpty(), dropped);
     EXPECT_EQ(frmMain->StatusText().isEmpty(), dropped);
-    Press("btnCopyToClipboard");
-    EXPECT_EQ(ClipboardText(), Code().toStdString());
 
     ++now;
     Tick();
@@ -162,6 +160,13 @@ TEST_F(SettingsAction, ApplyingAnotherSecretDropsTheCodeOnShow) {
       totp_generate(row.codeAfterTick, now, code, expiry);
       EXPECT_EQ(Code().toStdString(), code);
     }
+    // Copy gives the applied secret's code, whatever was on show.
+    std::string current;
+    int64_t expiry = 0;
+    totp_generate(row.typed.empty() ? secret : row.typed, now, current, expiry);
+    Press("btnCopyToClipboard");
+    EXPECT_EQ(ClipboardText(), current);
+    EXPECT_EQ(Code().toStdString(), current);
     Application->DestroyForms();
   }
 }
