@@ -9,6 +9,7 @@
 #include <QSessionManager>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 
 #include "about/FormAbout.h"
@@ -304,7 +305,12 @@ void TfrmMain::ShowFromTray() {
 }
 
 void TfrmMain::ToggleFromTray() {
-  if (isVisible() && !isMinimized() && isActiveWindow()) {
+  // Back from the tray after a minimise by the window manager, Qt's widget layer may not have
+  // marked the window active again although it has the keyboard; the window system's focus
+  // window tells.
+  const bool active = isActiveWindow() || (windowHandle() != nullptr &&
+                                           QGuiApplication::focusWindow() == windowHandle());
+  if (isVisible() && !isMinimized() && active) {
     showMinimized();
   } else {
     ShowFromTray();
