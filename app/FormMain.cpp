@@ -216,7 +216,9 @@ void TfrmMain::ShowPanel() {
   if (ui->edOtp->text() != code) ui->edOtp->setText(code);
   const QString status = QString::fromStdString(refresh_.Status());
   SetStatusText(status);
-  if (tray_) tray_->SetLine(code.isEmpty() ? status : code + " - " + status);
+  if (tray_) {
+    tray_->SetLine(code.isEmpty() || status.isEmpty() ? code + status : code + " - " + status);
+  }
 }
 
 void TfrmMain::ShowOutcome(COtpRefresh::Outcome outcome) {
@@ -245,7 +247,6 @@ void TfrmMain::actShowSettingsExecute(QObject*) {
   PointLogAtFile(appSettings.Logging.LogToFile);
   frmLog->uiCapacity = appSettings.Logging.MaxUiLogLines;
   ApplyTrayIcon(appSettings.frmMain.TrayIcon);
-  ShowPanel();
 }
 
 void TfrmMain::actShowAboutExecute(QObject*) { frmAbout->exec(); }

@@ -204,3 +204,39 @@ TEST_F(SettingsAction, LogWindowGetsTheStartLineAndIsShownFromTheHiddenMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a desktop without a tray (the offscreen platform here, with no watcher on the bus) the
+// option stays set and does nothing: the log says so once, and minimising is as without it.
+TEST_F(SettingsAction, TrayOptionWithoutATrayIsKeptAndLoggedOnce) {
+  WriteSettingsFile(R"({"frmMain": {"TrayIcon": true}})");
+  CreateForms(*Application);
+  ASSERT_NE(frmMain, nullptr);
+  Timer()->stop();
+  frmMain->StartMinimized();
+  frmMain->show();
+  EXPECT_EQ(frmMain->TrayIcon(), nullptr);
+  EXPECT_TRUE(frmMain->isVisible()) << "minimised, not hidden: there is no tray to find it in";
+  EXPECT_TRUE(frmMain->isMinimized());
+  OpenSettings([this] {
+    EXPECT_TRUE(DialogChild<QCheckBox>("chbTrayIcon")->isChecked());
+    DialogChild<QPushButton>("btnApply")->click();
+  });
+  EXPECT_EQ(frmMain->TrayIcon(), nullptr);
+  std::string queued;
+  {
+    ScopedLock<Mutex> lock(frmLog->mutex);
+    for (const TfrmLog::LogEntry& entry : frmLog->entries) queued += entry.text;
+  }
+  const std::string line = "No system tray on this desktop: the tray icon is not shown\n";
+  const size_t at = queued.find(line);
+  ASSERT_NE(at, std::string::npos) << queued;
+  EXPECT_EQ(queued.find(line, at + 1), std::string::npos) << "logged twice:\n" << queued;
+  frmMain->close();
+  Settings back;
+  ASSERT_EQ(back.Read(exe + ".json"), 0);
+  EXPECT_TRUE(back.frmMain.TrayIcon);
+}
+
+}  // namespace

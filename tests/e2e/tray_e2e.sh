@@ -2,8 +2,8 @@
 # The tray icon of the real program, as a panel sees it: a StatusNotifierItem host (a stand-in
 # watcher on the test's own session bus) reads the item's tool tip and triggers "Copy OTP to
 # clipboard" from its menu (com.canonical.dbusmenu); minimising hides the window to the tray,
-# "Show Ventrask" and a click on the icon bring it back, and Exit ends the program as File > Exit
-# does.
+# "Show Ventrask", a click on the icon and a second start bring it back, and Exit ends the program
+# as File > Exit does; --minimized starts straight into the tray.
 set -euo pipefail
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
@@ -109,8 +109,10 @@ done
 shown() { xdotool search --all --onlyvisible --pid "$app_pid" --name '^Ventrask$' >/dev/null 2>&1; }
 for _ in $(seq 50); do shown || break; sleep 0.1; done
 if shown; then fail "--minimized with the tray icon shows a window"; fi
-tray click "$item_service" "$item_path" "Show Ventrask"
-window=$(e2e_find_window '^Ventrask$') || fail "--minimized: Show Ventrask shows no window"
+# A second start, whatever its arguments, brings the window out of the tray to the front.
+"$app_dir/ventrask" --minimized >"$app_dir/second.out" 2>&1 ||
+  fail "the second start failed: $(cat "$app_dir/second.out")"
+window=$(e2e_find_window '^Ventrask$') || fail "--minimized: a second start shows no window"
 e2e_wait_active "$window" || fail "--minimized: the shown window does not get the keyboard"
 xdotool key --clearmodifiers ctrl+q
 e2e_wait_exit || fail "Ctrl+Q: exit code $?"
