@@ -269,6 +269,8 @@ void TfrmMain::StartMinimized() {
 void TfrmMain::ApplyTrayIcon(bool on) {
   if (!on) {
     tray_.reset();
+    // A window in the tray would otherwise be out of reach.
+    if (!isVisible() && shownBefore_) ShowFromTray();
     return;
   }
   if (tray_) return;
