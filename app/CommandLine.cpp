@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "config/BuildConfig.h"
 
@@ -40,6 +41,13 @@ bool PreferX11() {
 
 void ForgetPlatformChoice() { unsetenv("QT_QPA_PLATFORM"); }
 
+bool StartMinimized(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--minimized") return true;
+  }
+  return false;
+}
+
 std::optional<int> HandleCommandLine(int argc, char** argv) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
@@ -52,6 +60,8 @@ std::optional<int> HandleCommandLine(int argc, char** argv) {
   const QCommandLineOption help({"h", "help"}, "Displays this help.");
   parser.addOption(help);
   const QCommandLineOption version = parser.addVersionOption();
+  parser.addOption(QCommandLineOption(
+      "minimized", "Starts with the window minimised, or in the system tray when its icon is on."));
   // Unknown options are not an error: the program ignores its other arguments.
   parser.parse(arguments);
 

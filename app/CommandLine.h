@@ -9,8 +9,13 @@
 /// release the package and the manual page name, "0.0.1"; the About box shows the four-part file
 /// version of the executable) to standard output and returns 0. Without a display to show a
 /// window on, prints one line to standard error and returns 1. Otherwise returns nothing and the
-/// program starts; every other argument is ignored. Needs no display and no application object.
+/// program starts; every other argument but `--minimized` is ignored. Needs no display and no
+/// application object.
 std::optional<int> HandleCommandLine(int argc, char** argv);
+
+/// True when the arguments hold `--minimized`: the window starts minimised (in the tray when the
+/// tray icon is on), as the start at login asks.
+bool StartMinimized(int argc, char** argv);
 
 /// True when Qt's platform (QT_QPA_PLATFORM, or the default when it is unset or empty) needs a
 /// window system and neither DISPLAY nor WAYLAND_DISPLAY names one.

@@ -3,15 +3,18 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QSessionManager>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 
 #include "about/FormAbout.h"
 #include "app/ClockWarning.h"
+#include "app/TrayIcon.h"
 #include "log/Log.h"
 #include "log/StartupLog.h"
 #include "logwindow/LogUnit.h"
@@ -93,6 +96,18 @@ TfrmMain::TfrmMain(QWidget* owner)
     if (checked) refresh_.AutomaticTicked();
   });
   connect(ui->FileExit, &QAction::triggered, this, &QWidget::close);
+  // The platform's quit key; a platform without one (offscreen, minimal) gets the desktop's own.
+  const QKeySequence quit(QKeySequence::Quit);
+  ui->FileExit->setShortcut(quit.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : quit);
+  // Ctrl+C anywhere in the window copies as the button does, unless the code field holds a
+  // selection: that one the field copies itself (see eventFilter).
+  auto* copyKey = new QAction(this);
+  copyKey->setObjectName("actCopyCode");
+  copyKey->setShortcut(QKeySequence::Copy);
+  copyKey->setShortcutContext(Qt::WindowShortcut);
+  addAction(copyKey);
+  connect(copyKey, &QAction::triggered, this, [this] { btnCopyToClipboardClick(nullptr); });
+  ui->edOtp->installEventFilter(this);
   connect(ui->actShowLog, &QAction::triggered, this, [this] { actShowLogExecute(ui->actShowLog); });
   connect(ui->actShowSettings, &QAction::triggered, this,
           [this] { actShowSettingsExecute(ui->actShowSettings); });
@@ -106,7 +121,10 @@ TfrmMain::TfrmMain(QWidget* owner)
   });
 }
 
-TfrmMain::~TfrmMain() { FormDestroy(this); }
+TfrmMain::~TfrmMain() {
+  tray_.reset();
+  FormDestroy(this);
+}
 
 void TfrmMain::FormCreate(QObject*) {
   // Until the file just read names the log file and the log window takes the lines, they are
@@ -120,6 +138,9 @@ void TfrmMain::FormCreate(QObject*) {
   if (appSettings.frmMain.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
   PointLogAtFile(appSettings.Logging.LogToFile);
   startupLog_->FileChosen();
+  // With a secret known, the first tick shows its code: nothing to press after a start.
+  ui->chbRefreshAutomatically->setChecked(appSettings.Totp.RefreshAutomatically);
+  ApplyTrayIcon(appSettings.frmMain.TrayIcon);
   // A packaged program's files are not beside it, where a user of a copy would look.
   if (CurrentFileLayout() == FileLayout::UserFolders) {
     CSingleton<CLog>::Instance()->Write("Settings file: %s\n", settingsFile.c_str());
@@ -148,6 +169,7 @@ void TfrmMain::FormShow(QObject*) {
 
 void TfrmMain::FormCloseQuery(QObject*, bool& CanClose) {
   const std::string settingsFile = SettingsFileName();
+  appSettings.Totp.RefreshAutomatically = ui->chbRefreshAutomatically->isChecked();
   appSettings.frmMain.Maximized = isMaximized();
   if (!appSettings.frmMain.Maximized) {
     const QRect frame = frameGeometry();
@@ -175,13 +197,12 @@ void TfrmMain::btnGenerateClick(QObject*) {
 }
 
 void TfrmMain::btnCopyToClipboardClick(QObject*) {
-  const std::string code = ui->edOtp->text().toStdString();
-  // A code is kept out of clipboard managers' history; an empty field has nothing to hide.
-  if (code.empty()) {
-    SetClipboardText(code);
-  } else {
-    SetClipboardSecret(code);
-  }
+  // An expired code, or one of another step or secret, is no use to paste: the current one is
+  // made first, as the generate button would.
+  ShowOutcome(refresh_.Copy(appSettings.Totp.Password, Now()));
+  const std::string& code = refresh_.Code();
+  // A code is kept out of clipboard managers' history.
+  if (!code.empty()) SetClipboardSecret(code);
 }
 
 void TfrmMain::tmrRefreshOtpTimer(QObject*) {
@@ -193,7 +214,11 @@ void TfrmMain::tmrRefreshOtpTimer(QObject*) {
 void TfrmMain::ShowPanel() {
   const QString code = QString::fromStdString(refresh_.Code());
   if (ui->edOtp->text() != code) ui->edOtp->setText(code);
-  SetStatusText(QString::fromStdString(refresh_.Status()));
+  const QString status = QString::fromStdString(refresh_.Status());
+  SetStatusText(status);
+  if (tray_) {
+    tray_->SetLine(code.isEmpty() || status.isEmpty() ? code + status : code + " - " + status);
+  }
 }
 
 void TfrmMain::ShowOutcome(COtpRefresh::Outcome outcome) {
@@ -221,17 +246,78 @@ void TfrmMain::actShowSettingsExecute(QObject*) {
   ApplyStayOnTop(appSettings.frmMain.AlwaysOnTop);
   PointLogAtFile(appSettings.Logging.LogToFile);
   frmLog->uiCapacity = appSettings.Logging.MaxUiLogLines;
+  ApplyTrayIcon(appSettings.frmMain.TrayIcon);
 }
 
 void TfrmMain::actShowAboutExecute(QObject*) { frmAbout->exec(); }
 
 void TfrmMain::BringToFront() {
+  if (!isVisible()) ShowFromTray();
   if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
   QWidget* target = QApplication::activeModalWidget();
   if (target == nullptr) target = this;
   target->raise();
   // On X11 this asks the window manager through _NET_ACTIVE_WINDOW, which it honours.
   target->activateWindow();
+}
+
+void TfrmMain::StartMinimized() {
+  setWindowState(windowState() | Qt::WindowMinimized);
+  hideAtFirstShow_ = tray_ != nullptr;
+}
+
+void TfrmMain::ApplyTrayIcon(bool on) {
+  if (!on) {
+    tray_.reset();
+    // A window in the tray would otherwise be out of reach.
+    if (!isVisible() && shownBefore_) ShowFromTray();
+    return;
+  }
+  if (tray_) return;
+  if (!CTrayIcon::Available()) {
+    if (!trayMissingLogged_) {
+      trayMissingLogged_ = true;
+      CSingleton<CLog>::Instance()->Write(
+          "No system tray on this desktop: the tray icon is not shown\n");
+    }
+    return;
+  }
+  tray_ = std::make_unique<CTrayIcon>(CTrayIcon::Actions{
+      .copy = [this] { btnCopyToClipboardClick(nullptr); },
+      .show = [this] { ShowFromTray(); },
+      .exit = [this] { close(); },
+      .activate = [this] { ToggleFromTray(); },
+  });
+  // With the window in the tray, closing the last other window (the log) must not end the run;
+  // only the main window's close does.
+  QApplication::setQuitOnLastWindowClosed(false);
+  ShowPanel();
+}
+
+void TfrmMain::ShowFromTray() {
+  if (!isVisible()) {
+    restoringFromTray_ = true;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    restoringFromTray_ = false;
+  } else if (isMinimized()) {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+  }
+  raise();
+  activateWindow();
+}
+
+void TfrmMain::ToggleFromTray() {
+  // Back from the tray after a minimise by the window manager, Qt's widget layer may not have
+  // marked the window active again although it has the keyboard; the window system's focus
+  // window tells.
+  const bool active = isActiveWindow() || (windowHandle() != nullptr &&
+                                           QGuiApplication::focusWindow() == windowHandle());
+  if (isVisible() && !isMinimized() && active) {
+    showMinimized();
+  } else {
+    ShowFromTray();
+  }
 }
 
 QString TfrmMain::StatusText() const { return statusText_->text(); }
@@ -258,7 +344,37 @@ void TfrmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!shownBefore_) KeepFramePlace(pos());
   // Restoring from the task bar is the window system's show, not the program's.
-  if (!event->spontaneous() && !reapplyingFlags_) FormShow(this);
+  if (!event->spontaneous() && !reapplyingFlags_ && !restoringFromTray_) FormShow(this);
+  if (hideAtFirstShow_) {
+    // Started for the tray: the first showing has run (log window wired, start logged), and
+    // the minimised window goes to the tray.
+    hideAtFirstShow_ = false;
+    QTimer::singleShot(0, this, [this] {
+      if (tray_) hide();
+    });
+  }
+}
+
+void TfrmMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Minimised with the tray icon shown, the window leaves the task bar for the tray. Not from
+  // inside the state change: hiding there would confuse the window system's own bookkeeping.
+  if (event->type() == QEvent::WindowStateChange && isMinimized() && tray_) {
+    QTimer::singleShot(0, this, [this] {
+      if (isMinimized() && tray_ && isVisible()) hide();
+    });
+  }
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+  // The code field takes Ctrl+C for itself; with nothing selected in it, the window's copy of
+  // the current code gets the key instead.
+  if (watched == ui->edOtp && event->type() == QEvent::ShortcutOverride &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) &&
+      !ui->edOtp->hasSelectedText()) {
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TfrmMain::KeepFramePlace(QPoint place) {

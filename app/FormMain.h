@@ -11,6 +11,7 @@
 #include "otp/refresh.h"
 
 class CStartupLog;
+class CTrayIcon;
 class ClockWarning;
 class QLabel;
 class QTimer;
@@ -50,8 +51,17 @@ class TfrmMain : public QMainWindow {
   /// keyboard.
   void BringToFront();
 
+  /// Started with --minimized: the first showing leaves the window minimised, or hidden in the
+  /// tray when the tray icon is on. Call before the window is first shown.
+  void StartMinimized();
+
+  /// The tray icon while it is shown; null when it is off or the desktop has no tray.
+  CTrayIcon* TrayIcon() const { return tray_.get(); }
+
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -60,6 +70,11 @@ class TfrmMain : public QMainWindow {
   void ApplyStayOnTop(bool onTop);
   void KeepFramePlace(QPoint place);
   static void PointLogAtFile(bool logToFile);
+  // The tray icon as the settings say; a desktop without a tray keeps the option unused.
+  void ApplyTrayIcon(bool on);
+  // Back from the tray or the task bar, raised and with the keyboard.
+  void ShowFromTray();
+  void ToggleFromTray();
 
   std::unique_ptr<Ui::frmMain> ui;
   QLabel* statusText_ = nullptr;
@@ -75,6 +90,11 @@ class TfrmMain : public QMainWindow {
   std::unique_ptr<CStartupLog> startupLog_;
   bool shownBefore_ = false;
   bool reapplyingFlags_ = false;  // a re-show to change the stay-on-top flag is not a showing
+
+  std::unique_ptr<CTrayIcon> tray_;
+  bool trayMissingLogged_ = false;
+  bool restoringFromTray_ = false;  // coming back from the tray is not a showing either
+  bool hideAtFirstShow_ = false;
 };
 
 extern TfrmMain* frmMain;

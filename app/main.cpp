@@ -1,4 +1,5 @@
-// The program's entry point. Besides --help and --version the command line is not used.
+// The program's entry point. Besides --help, --version and --minimized the command line is not
+// used.
 #include "app/CommandLine.h"
 #include "app/FormMain.h"
 #include "app/Forms.h"
@@ -17,9 +18,11 @@ int main(int argc, char** argv) {
   // A second start for the same settings file brings the first one's window forward instead.
   SingleInstance instance(QStringLiteral(VENTRASK_APP_ID), SettingsFileName());
   if (!instance.Claim()) return 0;
-  return app.Start([&app, &instance] {
+  const bool minimized = StartMinimized(argc, argv);
+  return app.Start([&app, &instance, minimized] {
     CreateForms(app);
     instance.SetActivateHandler([] { frmMain->BringToFront(); });
+    if (minimized) frmMain->StartMinimized();
     app.Run();
   });
 }

@@ -20,14 +20,24 @@ COtpRefresh::Outcome COtpRefresh::Tick(const std::string& password, int64_t now,
       // The clock went back before the code's step (an NTP correction, a resumed virtual
       // machine): the code belongs to a later time and must not be counted as valid.
       Drop();
-    } else if (otpExpiry_ - now >= 0) {
-      status_ = "OTP valid for " + std::to_string(otpExpiry_ - now) + " second(s)";
     } else {
-      status_ = "OTP outdated " + std::to_string(now - otpExpiry_) + " second(s) ago";
+      Count(now);
     }
   }
   if (automatic && now >= otpExpiry_) return Attempt(password, now, true);
   return Outcome::Shown;
+}
+
+COtpRefresh::Outcome COtpRefresh::Copy(const std::string& password, int64_t now) {
+  const Outcome outcome = IsCurrent(password, now) ? Outcome::Shown : Attempt(password, now, false);
+  // What lands on the clipboard is what the panel shows, counted from the press, not a tick later.
+  if (!code_.empty()) Count(now);
+  return outcome;
+}
+
+bool COtpRefresh::IsCurrent(const std::string& password, int64_t now) const {
+  return !code_.empty() && otpExpiry_ - kStep <= now && now < otpExpiry_ &&
+         Hash(password) == codeSecret_;
 }
 
 void COtpRefresh::WarningClosed() { warningOpen_ = false; }
@@ -67,6 +77,14 @@ COtpRefresh::Outcome COtpRefresh::Attempt(const std::string& password, int64_t n
       return Outcome::Warn;
   }
   return Outcome::Shown;
+}
+
+void COtpRefresh::Count(int64_t now) {
+  if (otpExpiry_ - now >= 0) {
+    status_ = "OTP valid for " + std::to_string(otpExpiry_ - now) + " second(s)";
+  } else {
+    status_ = "OTP outdated " + std::to_string(now - otpExpiry_) + " second(s) ago";
+  }
 }
 
 void COtpRefresh::Drop() {

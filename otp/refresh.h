@@ -33,6 +33,14 @@ class COtpRefresh {
   /// generated, unless the refresh is paused for this secret.
   Outcome Tick(const std::string& password, int64_t now, bool automatic);
 
+  /// The copy button: keeps the code on show when it is current for `password` at `now` (see
+  /// IsCurrent); otherwise generates as Generate does. With a code, the status line counts it at
+  /// once. Afterwards Code() is what to copy; empty means nothing is copied.
+  Outcome Copy(const std::string& password, int64_t now);
+
+  /// True when a code is on show, it was made from `password`, and `now` lies in its step.
+  bool IsCurrent(const std::string& password, int64_t now) const;
+
   /// The warning box asked for by Warn has closed. Until then no second box is asked for.
   void WarningClosed();
 
@@ -52,6 +60,7 @@ class COtpRefresh {
 
  private:
   Outcome Attempt(const std::string& password, int64_t now, bool automatic);
+  void Count(int64_t now);
   void Drop();
 
   std::string code_;

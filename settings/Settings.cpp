@@ -65,6 +65,7 @@ void ReadMainWindow(const Json::Value& group, Settings::_frmMain& main) {
   if (main.AppPositionY > H - main.AppHeight) main.AppPositionY = H - main.AppHeight;
   main.Maximized = group.get("Maximized", false).asBool();
   main.AlwaysOnTop = group.get("AlwaysOnTop", false).asBool();
+  main.TrayIcon = group.get("TrayIcon", false).asBool();
 }
 
 Json::Value MainWindowJson(const Settings::_frmMain& main) {
@@ -75,6 +76,7 @@ Json::Value MainWindowJson(const Settings::_frmMain& main) {
   group["AppPositionY"] = Json::Value(static_cast<Json::Int>(main.AppPositionY));
   group["Maximized"] = Json::Value(main.Maximized);
   group["AlwaysOnTop"] = Json::Value(main.AlwaysOnTop);
+  group["TrayIcon"] = Json::Value(main.TrayIcon);
   return group;
 }
 
@@ -104,6 +106,7 @@ void Settings::Default() {
   frmMain.AppWidth = 350;
   frmMain.Maximized = false;
   frmMain.AlwaysOnTop = false;
+  frmMain.TrayIcon = false;
   Logging.LogToFile = false;
   Logging.Flush = false;
   Logging.MaxFileSize = kDefaultMaxFileSize;

@@ -26,6 +26,7 @@ class Settings {
     int32_t AppWidth;      ///< outer width of the main window, pixels
     bool Maximized;        ///< the main window was maximised when it closed
     bool AlwaysOnTop;      ///< the main window stays above other windows
+    bool TrayIcon;         ///< an icon in the system tray stands for the program
   };
   /// Logging options. No constructor: zeros until Default() runs.
   struct _Logging {
@@ -40,7 +41,7 @@ class Settings {
     _Totp() : StorePasswordInFile(false), RefreshAutomatically(false) {}
     std::string Password;       ///< the TOTP shared secret, base32 text
     bool StorePasswordInFile;   ///< keep the secret (protected) in the settings file
-    bool RefreshAutomatically;  ///< carried through the file only
+    bool RefreshAutomatically;  ///< the main window's automatic refresh box, kept between runs
 
    private:
     friend class Settings;
@@ -55,7 +56,8 @@ class Settings {
   _Totp Totp;
 
   /// Sets every field of `frmMain` and `Logging` to its default (position 30/30, 350 x 300,
-  /// flags false, MaxFileSize 10485760, MaxUiLogLines 5000); `Totp` is left alone.
+  /// flags false (TrayIcon included), MaxFileSize 10485760, MaxUiLogLines 5000); `Totp` is left
+  /// alone.
   void Default();
 
   /// Fills the record from the settings file at `path`: first Default(), then each value the

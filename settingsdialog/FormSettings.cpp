@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 
+#include "log/Log.h"
+#include "platform/base/Autostart.h"
 #include "platform/base/Strings.h"
 #include "platform/desktop/DialogPlacement.h"
 #include "platform/desktop/KeyPreview.h"
@@ -14,6 +16,14 @@
 #include "ui_FormSettings.h"
 
 TfrmSettings* frmSettings = nullptr;
+
+#ifndef VENTRASK_APP_ID
+#error "the build passes the desktop id as VENTRASK_APP_ID"
+#endif
+
+namespace {
+std::string AutostartFile() { return AutostartFileName(VENTRASK_APP_ID); }
+}  // namespace
 
 TfrmSettings::TfrmSettings(QWidget* owner)
     : QDialog(owner), settings(nullptr), ui(std::make_unique<Ui::frmSettings>()) {
@@ -50,6 +60,9 @@ void TfrmSettings::FormShow() {
 
   ui->chbAlwaysOnTop->setChecked(tmpSettings.frmMain.AlwaysOnTop);
   ui->chbLogToFile->setChecked(tmpSettings.Logging.LogToFile);
+  ui->chbTrayIcon->setChecked(tmpSettings.frmMain.TrayIcon);
+  // Not a setting: the entry in the session's autostart folder is the state, whoever changed it.
+  ui->chbStartWithSession->setChecked(AutostartStateOf(AutostartFile()) == AutostartState::Ours);
 
   // The entry shown may be larger than the stored number; the copy keeps the stored number.
   QComboBox* combo = ui->cmbMaxUiLogLines;
@@ -84,13 +97,41 @@ void TfrmSettings::btnApplyClick() {
     ShowMessageBox(this, windowTitle(), secret.refusal, MessageIcon::Warning);
     return;
   }
+  if (!ApplyAutostart()) return;
   tmpSettings.Logging.LogToFile = ui->chbLogToFile->isChecked();
+  tmpSettings.frmMain.TrayIcon = ui->chbTrayIcon->isChecked();
   tmpSettings.Totp.StorePasswordInFile = ui->chbTotpStorePasswordInFile->isChecked();
   // Wiped before it is replaced: assigning would free the old buffer with the secret still in it.
   WipeSecret(tmpSettings.Totp.Password);
   tmpSettings.Totp.Password = secret.secret;
   *settings = tmpSettings;
   close();
+}
+
+bool TfrmSettings::ApplyAutostart() {
+  const std::string path = AutostartFile();
+  const bool on = ui->chbStartWithSession->isChecked();
+  // Written at every Apply while ticked, so the entry follows a program that has moved.
+  if (!on && AutostartStateOf(path) != AutostartState::Ours) return true;
+  std::string problem;
+  switch (SetAutostart(path, on, ProgramCommand(), problem)) {
+    case AutostartChange::Done:
+      CSingleton<CLog>::Instance()->Write(
+          on ? "Autostart entry written: %s\n" : "Autostart entry removed: %s\n", path.c_str());
+      return true;
+    case AutostartChange::Foreign:
+      CSingleton<CLog>::Instance()->Write(
+          "Autostart: %s is not Ventrask's own entry and was left alone\n", path.c_str());
+      return true;
+    case AutostartChange::Failed:
+      break;
+  }
+  CSingleton<CLog>::Instance()->Write("Autostart entry not changed: %s\n", problem.c_str());
+  ShowMessageBox(this, windowTitle(),
+                 QString::fromStdString("The start with the desktop session could not be " +
+                                        std::string(on ? "set up" : "turned off") + ": " + problem),
+                 MessageIcon::Warning);
+  return false;
 }
 
 void TfrmSettings::btnCancelClick() { close(); }

@@ -33,7 +33,8 @@ class TfrmSettings : public QDialog {
   void FormKeyPress(QObject* Sender, char& Key);
   /// Takes the remaining controls into the working copy, assigns the whole copy to `*settings`
   /// and closes the dialog. The secret is the field read by ReadSecretInput; when that refuses
-  /// it, a warning box says why and the dialog stays open with nothing taken.
+  /// it, a warning box says why and the dialog stays open with nothing taken. The start with the
+  /// session box writes or removes the autostart entry here; when that fails, likewise.
   void btnApplyClick();
   /// Closes the dialog; `*settings` is untouched.
   void btnCancelClick();
@@ -47,6 +48,10 @@ class TfrmSettings : public QDialog {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  // The start with the session as the box says; false, after a warning box, when the entry
+  // could not be changed.
+  bool ApplyAutostart();
+
   std::unique_ptr<Ui::frmSettings> ui;
 };
 

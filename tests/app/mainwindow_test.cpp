@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include "otp/totp.h"
 #include "platform/desktop/Clipboard.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -146,17 +148,164 @@ TEST_F(OtpPanel, TwoPressesInOneStepGiveTheSameCodeAndExpiry) {
   EXPECT_EQ(firstStatus, "OTP valid for 21 second(s)");
 }
 
-TEST_F(OtpPanel, CopyPutsTheFieldOnTheClipboardEvenWhenEmpty) {
+bool MarkedSecret() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  return data != nullptr && data->data("x-kde-passwordManagerHint") == "secret";
+}
+
+// Copy gives the code that is current when it is pressed: the one on show while it lies in its
+// own step and belongs to the secret in use, otherwise a new one made as the generate button
+// makes it. The field and the status line show what was copied.
+TEST_F(OtpPanel, CopyGivesTheCurrentCode) {
+  const std::string other = "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP";
+  const int64_t stepStart = kSecond59 + 1 - 30;
+  struct Row {
+    const char* name;
+    std::string madeWith;  // the secret of the code on show; empty: no code was generated
+    int64_t madeAt;
+    std::string secret;  // the secret when Copy is pressed
+    int64_t copiedAt;
+    std::string copied;  // what the clipboard then holds
+    std::string status;
+  } rows[] = {
+      {"no code yet", "", 0, kSecret, kSecond59 - 5, CodeAt(kSecret, kSecond59 - 5),
+       "OTP valid for 6 second(s)"},
+      {"no code and no secret: nothing copied", "", 0, "", kSecond59, "something else",
+       "No password set - open settings!"},
+      {"current code, first second of its step", kSecret, stepStart, kSecret, stepStart,
+       CodeAt(kSecret, stepStart), "OTP valid for 30 second(s)"},
+      {"current code, last second of its step", kSecret, stepStart, kSecret, kSecond59,
+       CodeAt(kSecret, stepStart), "OTP valid for 1 second(s)"},
+      {"expired code: the new step's", kSecret, kSecond59, kSecret, kSecond59 + 1,
+       CodeAt(kSecret, kSecond59 + 1), "OTP valid for 30 second(s)"},
+      {"long expired code", kSecret, kSecond59, kSecret, kSecond59 + 3600,
+       CodeAt(kSecret, kSecond59 + 3600), "OTP valid for 1 second(s)"},
+      {"code of another secret", other, kSecond59, kSecret, kSecond59, CodeAt(kSecret, kSecond59),
+       "OTP valid for 1 second(s)"},
+      {"clock moved back", kSecret, kSecond59, kSecret, kSecond59 - 300,
+       CodeAt(kSecret, kSecond59 - 300), "OTP valid for 1 second(s)"},
+      {"expired code and the secret gone: nothing copied", kSecret, kSecond59, "", kSecond59 + 30,
+       "something else", "No password set - open settings!"},
+  };
+  ASSERT_NE(CodeAt(kSecret, kSecond59), CodeAt(kSecret, kSecond59 + 1));
+  ASSERT_NE(CodeAt(kSecret, kSecond59), CodeAt(other, kSecond59));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    appSettings = Settings();
+    Start();
+    if (!row.madeWith.empty()) {
+      appSettings.Totp.Password = row.madeWith;
+      now = row.madeAt;
+      Press("btnGenerate");
+      Tick();
+    }
+    // The secret may change without Apply (an unlocked keyring opens the stored one).
+    appSettings.Totp.Password = row.secret;
+    now = row.copiedAt;
+    SetClipboardText("something else");
+    Press("btnCopyToClipboard");
+    EXPECT_EQ(ClipboardText(), row.copied);
+    EXPECT_EQ(Code().toStdString(), row.secret.empty() ? "" : row.copied);
+    EXPECT_EQ(frmMain->StatusText().toStdString(), row.status);
+    EXPECT_EQ(MarkedSecret(), !row.secret.empty());
+    EXPECT_TRUE(boxes.empty());
+    Application->DestroyForms();
+  }
+}
+
+TEST_F(OtpPanel, CopyWithASecretThatIsNotBase32WarnsAndCopiesNothing) {
   now = kSecond59;
+  appSettings.Totp.Password = "not base32!";
   Start();
   SetClipboardText("something else");
   Press("btnCopyToClipboard");
-  EXPECT_EQ(ClipboardText(), "");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Failed to decode password as base32.");
+  EXPECT_EQ(ClipboardText(), "something else");
+  EXPECT_TRUE(Code().isEmpty());
+}
 
+// Ctrl+C copies as the button does unless the code field holds a selection, which the field
+// copies itself as plain text; Ctrl+Q is File > Exit.
+TEST_F(OtpPanel, KeyboardCopyAndExit) {
   appSettings.Totp.Password = kSecret;
+  now = kSecond59;
+  Start();
+  frmMain->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain));
   Press("btnGenerate");
-  Press("btnCopyToClipboard");
-  EXPECT_EQ(ClipboardText(), CodeAt(kSecret, kSecond59));
+  now = kSecond59 + 1;  // the code on show has expired
+
+  struct Row {
+    const char* name;
+    const char* focus;
+    bool select;
+    std::string copied;
+    bool marked;
+  } rows[] = {
+      {"on the generate button", "btnGenerate", false, CodeAt(kSecret, kSecond59 + 1), true},
+      {"in the field without a selection", "edOtp", false, CodeAt(kSecret, kSecond59 + 1), true},
+      {"in the field with its text selected", "edOtp", true, CodeAt(kSecret, kSecond59 + 1), false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetClipboardText("something else");
+    auto* field = Child<QLineEdit>("edOtp");
+    QWidget* focus = Child<QWidget>(row.focus);
+    focus->setFocus();
+    if (row.select) {
+      field->selectAll();
+    } else {
+      field->deselect();
+    }
+    QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(ClipboardText(), row.copied);
+    EXPECT_EQ(MarkedSecret(), row.marked);
+  }
+
+  auto* exit = frmMain->findChild<QAction*>("FileExit");
+  ASSERT_NE(exit, nullptr);
+  EXPECT_EQ(exit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+  ASSERT_FALSE(Exists(exe + ".json"));
+  QTest::keyClick(Child<QWidget>("btnGenerate"), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(frmMain->isVisible());
+  EXPECT_TRUE(Exists(exe + ".json")) << "the close wrote the settings";
+}
+
+// The automatic refresh box is kept between runs: ticked from the file, written back at close.
+TEST_F(OtpPanel, RefreshBoxIsRememberedBetweenRuns) {
+  struct Row {
+    const char* name;
+    const char* file;
+    bool ticked;
+  } rows[] = {
+      {"no settings file", nullptr, false},
+      {"file without the key", R"({"Totp": {"StorePasswordInFile": false}})", false},
+      {"ticked in the file", R"({"Totp": {"RefreshAutomatically": true}})", true},
+      {"unticked in the file", R"({"Totp": {"RefreshAutomatically": false}})", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::remove((exe + ".json").c_str());
+    if (row.file != nullptr) WriteSettingsFile(row.file);
+    appSettings = Settings();
+    appSettings.Totp.Password = kSecret;
+    now = kSecond59;
+    Start();
+    auto* box = Child<QCheckBox>("chbRefreshAutomatically");
+    EXPECT_EQ(box->isChecked(), row.ticked);
+    Tick();
+    // Ticked, the first tick shows the code without any input.
+    EXPECT_EQ(Code().toStdString(), row.ticked ? CodeAt(kSecret, kSecond59) : "");
+
+    box->setChecked(!row.ticked);
+    frmMain->close();
+    Settings back;
+    back.Totp.RefreshAutomatically = row.ticked;  // the read must change it
+    ASSERT_EQ(back.Read(exe + ".json"), 0);
+    EXPECT_EQ(back.Totp.RefreshAutomatically, !row.ticked);
+    Application->DestroyForms();
+  }
 }
 
 TEST_F(OtpPanel, ClipboardFailureReachesTheErrorBoxAndKeepsTheClipboard) {

@@ -113,7 +113,7 @@ TEST_F(SettingsAction, SecretLeavesTheFileUnlessStoringIsTicked) {
 
 // The code on show belongs to the secret it was made from: Apply with another secret drops it
 // (field and status line empty, as at start), so neither the field nor Copy gives a code of the
-// secret the user has just replaced.
+// secret the user has just replaced: Copy makes the applied secret's code.
 TEST_F(SettingsAction, ApplyingAnotherSecretDropsTheCodeOnShow) {
   const std::string secret = "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ";
   const std::string other = "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP";
@@ -148,8 +148,6 @@ TEST_F(SettingsAction, ApplyingAnotherSecretDropsTheCodeOnShow) {
     const bool dropped = row.typed != "" && row.typed != secret;
     EXPECT_EQ(Code().isEmpty(), dropped);
     EXPECT_EQ(frmMain->StatusText().isEmpty(), dropped);
-    Press("btnCopyToClipboard");
-    EXPECT_EQ(ClipboardText(), Code().toStdString());
 
     ++now;
     Tick();
@@ -162,6 +160,13 @@ TEST_F(SettingsAction, ApplyingAnotherSecretDropsTheCodeOnShow) {
       totp_generate(row.codeAfterTick, now, code, expiry);
       EXPECT_EQ(Code().toStdString(), code);
     }
+    // Copy gives the applied secret's code, whatever was on show.
+    std::string current;
+    int64_t expiry = 0;
+    totp_generate(row.typed.empty() ? secret : row.typed, now, current, expiry);
+    Press("btnCopyToClipboard");
+    EXPECT_EQ(ClipboardText(), current);
+    EXPECT_EQ(Code().toStdString(), current);
     Application->DestroyForms();
   }
 }
@@ -196,6 +201,42 @@ TEST_F(SettingsAction, LogWindowGetsTheStartLineAndIsShownFromTheHiddenMenu) {
   Application->DestroyForms();
   EXPECT_TRUE(logWindowGone);
   EXPECT_TRUE(mainGone);
+}
+
+}  // namespace
+
+namespace {
+
+// On a desktop without a tray (the offscreen platform here, with no watcher on the bus) the
+// option stays set and does nothing: the log says so once, and minimising is as without it.
+TEST_F(SettingsAction, TrayOptionWithoutATrayIsKeptAndLoggedOnce) {
+  WriteSettingsFile(R"({"frmMain": {"TrayIcon": true}})");
+  CreateForms(*Application);
+  ASSERT_NE(frmMain, nullptr);
+  Timer()->stop();
+  frmMain->StartMinimized();
+  frmMain->show();
+  EXPECT_EQ(frmMain->TrayIcon(), nullptr);
+  EXPECT_TRUE(frmMain->isVisible()) << "minimised, not hidden: there is no tray to find it in";
+  EXPECT_TRUE(frmMain->isMinimized());
+  OpenSettings([this] {
+    EXPECT_TRUE(DialogChild<QCheckBox>("chbTrayIcon")->isChecked());
+    DialogChild<QPushButton>("btnApply")->click();
+  });
+  EXPECT_EQ(frmMain->TrayIcon(), nullptr);
+  std::string queued;
+  {
+    ScopedLock<Mutex> lock(frmLog->mutex);
+    for (const TfrmLog::LogEntry& entry : frmLog->entries) queued += entry.text;
+  }
+  const std::string line = "No system tray on this desktop: the tray icon is not shown\n";
+  const size_t at = queued.find(line);
+  ASSERT_NE(at, std::string::npos) << queued;
+  EXPECT_EQ(queued.find(line, at + 1), std::string::npos) << "logged twice:\n" << queued;
+  frmMain->close();
+  Settings back;
+  ASSERT_EQ(back.Read(exe + ".json"), 0);
+  EXPECT_TRUE(back.frmMain.TrayIcon);
 }
 
 }  // namespace

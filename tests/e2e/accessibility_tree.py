@@ -7,6 +7,8 @@
     accessibility_tree.py press ROLE NAME
                                          performs the first action of the program's object of
                                          that role and name, as a screen reader's user would
+    accessibility_tree.py text ROLE NAME print the text of the program's object of that role and
+                                         name, as a screen reader reads it out
 
 Exit status 0 when all is well; problems are printed one a line. Waits (with a bound) for the
 program to appear on the accessibility bus.
@@ -91,6 +93,15 @@ def press(role, name):
     return [f"no {role} '{name}'"]
 
 
+def text(role, name):
+    for node, _ in walk(program()):
+        if node.getRoleName() == role and node.name == name:
+            content = node.queryText()
+            print(content.getText(0, content.characterCount))
+            return []
+    return [f"no {role} '{name}'"]
+
+
 def main(argv):
     if len(argv) == 3 and argv[1] == "check":
         problems = check(argv[2])
@@ -98,6 +109,8 @@ def main(argv):
         problems = links(argv[2])
     elif len(argv) == 4 and argv[1] == "press":
         problems = press(argv[2], argv[3])
+    elif len(argv) == 4 and argv[1] == "text":
+        problems = text(argv[2], argv[3])
     else:
         sys.exit(__doc__)
     for problem in problems:

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The real program under a real X server: generate, copy (read back by another process), exit
-# through the menu, and check what the settings file holds afterwards.
+# The real program under a real X server: copy with nothing on show, generate, copy (read back by
+# another process), exit through the menu, and check what the settings file holds afterwards.
 set -euo pipefail
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
@@ -13,13 +13,14 @@ cat >"$settings" <<JSON
 JSON
 
 e2e_start
-# Copying the empty field puts an empty text there, as plain as ever.
-xdotool key --window "$window" --clearmodifiers Tab Tab space
-targets=$(e2e_clipboard_targets) || fail "copying the empty field left no clipboard"
-[[ -z "$(e2e_clipboard)" ]] || fail "the empty field copied as '$(e2e_clipboard)'"
-if grep -qx 'x-kde-passwordManagerHint' <<<"$targets"; then
-  fail "the empty field is marked as a secret"
-fi
+# Copy with nothing on show copies the current code, made for the press.
+for attempt in 1 2; do
+  expected=$(e2e_reference_code "$secret")
+  xdotool key --window "$window" --clearmodifiers Tab Tab space
+  e2e_wait_clipboard "$expected" "$(e2e_reference_code "$secret")" && break
+  [[ $attempt == 2 ]] && fail "Copy on an empty field gave '$(e2e_clipboard)', not oathtool's '$expected'"
+  xdotool key --window "$window" --clearmodifiers shift+Tab shift+Tab
+done
 xdotool key --window "$window" --clearmodifiers shift+Tab shift+Tab
 
 e2e_generate_copy_compare "$secret"

@@ -47,7 +47,7 @@ appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" || fail "appst
 
 # The manual page documents the options, the files and the environment.
 man=$(gzip -dc "$share/man/man1/ventrask.1.gz") || fail "the manual page is no gzip file"
-for part in '\-\-help' '\-\-version' '.SH FILES' '.SH ENVIRONMENT' 'XDG_CONFIG_HOME'; do
+for part in '\-\-help' '\-\-version' '\-\-minimized' 'autostart' '.SH FILES' '.SH ENVIRONMENT' 'XDG_CONFIG_HOME'; do
   grep -qF -- "$part" <<<"$man" || fail "the manual page lacks $part"
 done
 

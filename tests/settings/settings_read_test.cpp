@@ -28,7 +28,7 @@ struct ReadCase {
 // read must leave alone unless the file has one.
 Settings StartState() {
   Settings s;
-  s.frmMain = {7, 7, 7, 7, true, true};
+  s.frmMain = {7, 7, 7, 7, true, true, true};
   s.Logging = {true, true, 7, 7};
   s.Totp.Password = "BEFOREREAD";
   s.Totp.StorePasswordInFile = true;
@@ -61,14 +61,15 @@ TEST_F(SettingsRead, CasesTable) {
       {"empty object", "{}", 0, nothing},
       {"all values taken",
        R"({"frmMain": {"AppWidth": 400, "AppHeight": 350, "AppPositionX": 100,
-                       "AppPositionY": 120, "Maximized": true, "AlwaysOnTop": true},
+                       "AppPositionY": 120, "Maximized": true, "AlwaysOnTop": true,
+                       "TrayIcon": true},
            "Logging": {"LogToFile": true, "Flush": true, "MaxFileSize": 2048,
                        "MaxUiLogLines": 100},
            "Totp": {"Password": "JBSWY3DPEHPK3PXP", "StorePasswordInFile": false,
                     "RefreshAutomatically": false}})",
        0,
        [](Settings& s) {
-         s.frmMain = {100, 120, 350, 400, true, true};
+         s.frmMain = {100, 120, 350, 400, true, true, true};
          s.Logging = {true, true, 2048, 100};
          s.Totp.Password = "JBSWY3DPEHPK3PXP";
          s.Totp.StorePasswordInFile = false;
@@ -137,6 +138,11 @@ TEST_F(SettingsRead, CasesTable) {
          s.frmMain.AppWidth = 400;
          s.frmMain.AppPositionY = 40;
        }},
+      {"TrayIcon false is taken", R"({"frmMain": {"TrayIcon": false}})", 0, nothing},
+      {"TrayIcon as a string stops the read after the earlier fields",
+       R"({"frmMain": {"AlwaysOnTop": true, "TrayIcon": "on"},
+           "Totp": {"RefreshAutomatically": false}})",
+       1, [](Settings& s) { s.frmMain.AlwaysOnTop = true; }},
       {"MaxFileSize negative", R"({"Logging": {"MaxFileSize": -1}})", 0, nothing},
       {"MaxFileSize 0 is kept", R"({"Logging": {"MaxFileSize": 0}})", 0,
        [](Settings& s) { s.Logging.MaxFileSize = 0; }},
@@ -160,6 +166,12 @@ TEST_F(SettingsRead, CasesTable) {
        [](Settings& s) { s.Totp.Password = ""; }},
       {"absent TOTP keys keep their values", R"({"Totp": {"RefreshAutomatically": false}})", 0,
        [](Settings& s) { s.Totp.RefreshAutomatically = false; }},
+      {"RefreshAutomatically true is taken",
+       R"({"Totp": {"RefreshAutomatically": true, "StorePasswordInFile": false}})", 0,
+       [](Settings& s) {
+         s.Totp.RefreshAutomatically = true;
+         s.Totp.StorePasswordInFile = false;
+       }},
       {"damaged protected Password is not taken as base32",
        R"({"Totp": {"Password": "ventrask-protected:1:kf:!!!!", "StorePasswordInFile": false}})", 0,
        [](Settings& s) { s.Totp.StorePasswordInFile = false; }},

@@ -26,7 +26,7 @@ class SettingsWrite : public testing::Test {
 
 Settings Sample() {
   Settings s;
-  s.frmMain = {12, 34, 310, 360, false, true};
+  s.frmMain = {12, 34, 310, 360, false, true, true};
   s.Logging = {false, true, 2048, 1000};
   s.Totp.Password = "JBSWY3DPEHPK3PXP";
   s.Totp.StorePasswordInFile = false;
@@ -52,7 +52,8 @@ constexpr const char* kSampleText =
     "      \"AppPositionX\" : 12,\n"
     "      \"AppPositionY\" : 34,\n"
     "      \"AppWidth\" : 360,\n"
-    "      \"Maximized\" : false\n"
+    "      \"Maximized\" : false,\n"
+    "      \"TrayIcon\" : true\n"
     "   }\n"
     "}\n";
 
@@ -69,7 +70,7 @@ TEST_F(SettingsWrite, CommentsAndUnknownMembersAreGone) {
   WriteFile(path, R"(// hand-edited
 {
   "frmMain": {"AppWidth": 360, "AppHeight": 310, "AppPositionX": 12, "AppPositionY": 34,
-              "AlwaysOnTop": true, "Colour": "blue"},   /* not ours */
+              "AlwaysOnTop": true, "TrayIcon": true, "Colour": "blue"},   /* not ours */
   "Logging": {"Flush": true, "MaxFileSize": 2048, "MaxUiLogLines": 1000},
   "Totp": {"RefreshAutomatically": true, "StorePasswordInFile": false, "Extra": 1},
   "Plugins": [1, 2]

@@ -22,7 +22,7 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 // lost or swapped on the way shows.
 inline Settings SampleRecord() {
   Settings s;
-  s.frmMain = {41, 52, 333, 444, true, false};
+  s.frmMain = {41, 52, 333, 444, true, false, false};
   s.Logging = {false, true, 123456, 5000};
   s.Totp.Password = "JBSWY3DPEHPK3PXP";
   s.Totp.StorePasswordInFile = false;

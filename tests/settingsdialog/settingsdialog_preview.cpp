@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   const bool report = argc > 2 && std::strcmp(argv[2], "--report") == 0;
 
   Settings record;
-  record.frmMain = {30, 30, 300, 350, false, false};
+  record.frmMain = {30, 30, 300, 350, false, false, false};
   record.Logging = {false, false, 10485760, 5000};
   record.Totp.Password = "JBSWY3DPEHPK3PXP";
   record.Totp.StorePasswordInFile = true;

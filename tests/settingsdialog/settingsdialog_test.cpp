@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Autostart.h"
 #include "platform/desktop/MessageBox.h"
 #include "tests/settingsdialog/dialog_fixture.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -21,6 +24,8 @@ class SettingsDialog : public DialogTest {
   QCheckBox* storeBox() { return Control<QCheckBox>("chbTotpStorePasswordInFile"); }
   QCheckBox* onTopBox() { return Control<QCheckBox>("chbAlwaysOnTop"); }
   QCheckBox* logBox() { return Control<QCheckBox>("chbLogToFile"); }
+  QCheckBox* trayBox() { return Control<QCheckBox>("chbTrayIcon"); }
+  QCheckBox* sessionBox() { return Control<QCheckBox>("chbStartWithSession"); }
   QComboBox* capacity() { return Control<QComboBox>("cmbMaxUiLogLines"); }
   QPushButton* apply() { return Control<QPushButton>("btnApply"); }
   QPushButton* cancel() { return Control<QPushButton>("btnCancel"); }
@@ -437,11 +442,114 @@ TEST_F(SettingsDialog, WorkingCopyOfTheSecretIsWipedWhenHidden) {
   EXPECT_EQ(record.Totp.Password, "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ");
 }
 
+// The tray option is a setting like the others: shown from the record, taken on Apply only.
+TEST_F(SettingsDialog, TrayIconBoxTakenOnApplyOnly) {
+  for (const bool stored : {false, true}) {
+    SCOPED_TRACE(stored ? "stored on" : "stored off");
+    record.frmMain.TrayIcon = stored;
+    RunDialog([&] {
+      GoToPage("tsGeneral");
+      EXPECT_EQ(trayBox()->isChecked(), stored);
+      Tick(trayBox());
+      QTest::mouseClick(cancel(), Qt::LeftButton);
+    });
+    EXPECT_EQ(record.frmMain.TrayIcon, stored) << "Cancel";
+    RunDialog([&] {
+      GoToPage("tsGeneral");
+      EXPECT_EQ(trayBox()->isChecked(), stored);
+      Tick(trayBox());
+      QTest::mouseClick(apply(), Qt::LeftButton);
+    });
+    EXPECT_EQ(record.frmMain.TrayIcon, !stored) << "Apply";
+  }
+}
+
+// The start with the session is the autostart entry itself: Apply writes or removes it, Cancel
+// leaves it, and a file of that name that is not ours is never touched.
+class StartWithSession : public SettingsDialog {
+ protected:
+  TempFolder config;
+  const ScopedEnv configHome_{"XDG_CONFIG_HOME", config.path()};
+  const std::string entry = AutostartFileName(VENTRASK_APP_ID);
+
+  enum Close { kCancel, kApply };
+  void SetBox(bool on, Close how) {
+    RunDialog([&] {
+      GoToPage("tsGeneral");
+      if (sessionBox()->isChecked() != on) Tick(sessionBox());
+      QTest::mouseClick(how == kApply ? apply() : cancel(), Qt::LeftButton);
+    });
+  }
+  bool Shown() {
+    bool ticked = false;
+    RunDialog([&] {
+      ticked = sessionBox()->isChecked();
+      QTest::mouseClick(cancel(), Qt::LeftButton);
+    });
+    return ticked;
+  }
+};
+
+TEST_F(StartWithSession, ApplyWritesAndRemovesTheEntryCancelLeavesIt) {
+  EXPECT_FALSE(Shown());
+  SetBox(true, kCancel);
+  EXPECT_FALSE(Exists(entry));
+  SetBox(true, kApply);
+  ASSERT_TRUE(Exists(entry));
+  EXPECT_EQ(AutostartStateOf(entry), AutostartState::Ours);
+  EXPECT_NE(ReadFile(entry).value_or("").find(" --minimized\n"), std::string::npos);
+  EXPECT_EQ(ModeOf(config / "autostart"), 0700u);
+  EXPECT_TRUE(Shown());
+  SetBox(false, kCancel);
+  EXPECT_TRUE(Exists(entry));
+  SetBox(false, kApply);
+  EXPECT_FALSE(Exists(entry));
+  EXPECT_FALSE(Shown());
+}
+
+TEST_F(StartWithSession, AFileThatIsNotOursIsLeftAlone) {
+  const std::string foreign = "[Desktop Entry]\nType=Application\nExec=ventrask --mine\n";
+  ASSERT_EQ(mkdir((config / "autostart").c_str(), 0700), 0);
+  WriteFile(entry, foreign);
+  EXPECT_FALSE(Shown());
+  SetBox(true, kApply);
+  EXPECT_EQ(ReadFile(entry), foreign);
+  SetBox(false, kApply);
+  EXPECT_EQ(ReadFile(entry), foreign);
+}
+
+TEST_F(StartWithSession, AnEntryThatCannotBeWrittenKeepsTheDialogOpen) {
+  // A folder in which nobody, root included, can make the autostart folder.
+  const ScopedEnv unwritable("XDG_CONFIG_HOME", "/proc/self");
+  std::vector<QString> boxes;
+  ScopedMessageBoxForTesting hook(
+      [&](QWidget*, const QString&, const QString& text, MessageIcon) { boxes.push_back(text); });
+  const Settings before = record;
+  RunDialog([&] {
+    GoToPage("tsGeneral");
+    Tick(sessionBox());
+    Tick(trayBox());
+    QTest::mouseClick(apply(), Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    ExpectSameRecord(record, before);
+    QTest::mouseClick(cancel(), Qt::LeftButton);
+  });
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].startsWith("The start with the desktop session could not be set up: "))
+      << boxes[0].toStdString();
+}
+
 TEST_F(SettingsDialog, TabOrder) {
-  const std::vector<std::string> expected = {
-      "pages",          "edTotpPassword",   "chbTotpStorePasswordInFile",
-      "chbAlwaysOnTop", "cmbMaxUiLogLines", "chbLogToFile",
-      "btnApply",       "btnCancel"};
+  const std::vector<std::string> expected = {"pages",
+                                             "edTotpPassword",
+                                             "chbTotpStorePasswordInFile",
+                                             "chbAlwaysOnTop",
+                                             "chbTrayIcon",
+                                             "chbStartWithSession",
+                                             "cmbMaxUiLogLines",
+                                             "chbLogToFile",
+                                             "btnApply",
+                                             "btnCancel"};
   std::vector<std::string> chain;
   QWidget* start = pages();
   QWidget* w = start;

@@ -13,6 +13,7 @@ inline void ExpectSameRecord(const Settings& actual, const Settings& expected) {
   EXPECT_EQ(actual.frmMain.AppWidth, expected.frmMain.AppWidth);
   EXPECT_EQ(actual.frmMain.Maximized, expected.frmMain.Maximized);
   EXPECT_EQ(actual.frmMain.AlwaysOnTop, expected.frmMain.AlwaysOnTop);
+  EXPECT_EQ(actual.frmMain.TrayIcon, expected.frmMain.TrayIcon);
   EXPECT_EQ(actual.Logging.LogToFile, expected.Logging.LogToFile);
   EXPECT_EQ(actual.Logging.Flush, expected.Logging.Flush);
   EXPECT_EQ(actual.Logging.MaxFileSize, expected.Logging.MaxFileSize);
