@@ -120,8 +120,10 @@ TEST_F(SaveTest, SavedFileReadsBackAsTheView) {
 }
 
 // The real dialog, answered from a timer: its settings, then a name typed without extension.
+// The name is typed in the test's folder, chosen in the dialog as a user would: the process's
+// working folder stays as it is, and a folder an earlier run visited (the dialog remembers it)
+// does not matter.
 TEST_F(SaveTest, RealDialogProposesTheNameAndAddsTheExtension) {
-  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(folder.path())));
   Write({"dialog\n"});
   form->tmrUpdateTimer();
   // Answers the dialog that Save to file opens: `typed` as the name, or cancel when empty.
@@ -140,6 +142,7 @@ TEST_F(SaveTest, RealDialogProposesTheNameAndAddsTheExtension) {
           if (typed.isEmpty()) {
             dialog->reject();
           } else {
+            dialog->setDirectory(QString::fromStdString(folder.path()));
             dialog->selectFile(typed);
             static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides its override
           }
