@@ -13,6 +13,7 @@
 class CStartupLog;
 class ClockWarning;
 class QLabel;
+class SecretUnlock;
 class QTimer;
 namespace Ui {
 class frmMain;
@@ -75,6 +76,9 @@ class TfrmMain : public QMainWindow {
   std::unique_ptr<CStartupLog> startupLog_;
   bool shownBefore_ = false;
   bool reapplyingFlags_ = false;  // a re-show to change the stay-on-top flag is not a showing
+  // The keyring unlock for a secret the read kept locked: its outcome reaches appSettings only
+  // while the window exists.
+  std::unique_ptr<SecretUnlock> secretUnlock_;
 };
 
 extern TfrmMain* frmMain;

@@ -300,55 +300,6 @@ bool Settings::KeptSecretIsLocked() const {
   return Totp.stored_.found == StoredSecret::Found::Unopened && Totp.stored_.locked;
 }
 
-bool Settings::UnlockKeptSecret(std::function<void(bool opened)> done) {
-  if (!KeptSecretIsLocked()) return false;
-  const std::string value = Totp.stored_.text;
-  std::string reason;
-  const bool started = UnlockKeyFor(
-      value,
-      [this, value, done = std::move(done)](KeyringUnlock outcome, const std::string& why) {
-        bool opened = false;
-        if (outcome == KeyringUnlock::Unlocked) {
-          opened = OpenKeptSecret(value);
-        } else {
-          LogLine("the keyring stays locked (" + why +
-                  "); the stored secret is kept in the file unchanged");
-        }
-        if (done) done(opened);
-      },
-      reason);
-  if (started) {
-    LogLine("asking for the keyring to be unlocked, to open the stored secret");
-  } else {
-    LogLine("the keyring is not unlocked (" + reason +
-            "); the stored secret is kept in the file unchanged");
-  }
-  return started;
-}
-
-bool Settings::OpenKeptSecret(const std::string& value) {
-  // The record may have moved on while the prompt was up: read again, or given another secret.
-  if (!KeptSecretIsLocked() || Totp.stored_.text != value) return false;
-  if (!Totp.Password.empty()) {
-    LogLine("the keyring was unlocked, but a new secret was set meanwhile; it stays in use");
-    return false;
-  }
-  UnprotectResult secret = Unprotect(value);
-  const bool opened = secret.status == UnprotectStatus::Unprotected;
-  if (opened) {
-    Totp.Password = secret.secret;
-    Totp.stored_ = {StoredSecret::Found::Opened, value, FingerprintOf(secret.secret)};
-    LogLine("the keyring was unlocked; the stored secret was opened with the key from the " +
-            secret.store + " and is used from now on");
-  } else {
-    Totp.stored_.locked = secret.locked;
-    LogLine("the keyring was unlocked, but the stored secret still cannot be turned back (" +
-            secret.reason + "); it is kept in the file unchanged");
-  }
-  WipeSecret(secret.secret);
-  return opened;
-}
-
 Json::Value Settings::TotpJson(bool& secretStored) const {
   Json::Value group(Json::objectValue);
   const StoredSecret& stored = Totp.stored_;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "platform/base/Files.h"
@@ -44,6 +43,7 @@ class Settings {
 
    private:
     friend class Settings;
+    friend class SecretUnlock;
     // What the last Read found in "Password", for the rule of what Write puts there.
     StoredSecret stored_;
   };
@@ -87,27 +87,13 @@ class Settings {
   int Write(const std::string& path);
 
   /// True when the last Read kept a protected "Password" that it could not open because the
-  /// keyring holding its key is locked: UnlockKeptSecret() may open it.
+  /// keyring holding its key is locked: a SecretUnlock may open it.
   bool KeptSecretIsLocked() const;
-
-  /// Asks for the keyring that holds the kept secret's key to be unlocked; the Secret Service may
-  /// prompt the user, and nothing waits for that: this returns at once (after a few bounded
-  /// calls). When the keyring is unlocked, the kept value is opened and, unless a secret was set
-  /// since, becomes `Totp.Password` and counts as the one Read opened (Write puts it back as it
-  /// was read); `done(true)` then. Dismissed, failed, or the service gone: the kept value stays as
-  /// it is for Write, and `done(false)`. An unanswered prompt never calls `done`. The log says
-  /// each step. Returns false, never calling `done`, when no unlock can start (nothing locked, no
-  /// display to prompt on, no Secret Service). `done` may be empty; it and the record's update
-  /// run from the calling thread's GLib main context, so the record must outlive the unlock (as
-  /// appSettings does).
-  bool UnlockKeptSecret(std::function<void(bool opened)> done);
 
  private:
   // The TOTP group's reader and writer: the only ones that need the record's memory of the file.
   void ReadTotp(const Json::Value& group);
   Json::Value TotpJson(bool& secretStored) const;
-  // Opens `value` after an unlock when it is still the value kept; true when it became the secret.
-  bool OpenKeptSecret(const std::string& value);
 
   // A file that Read could not take over completely, to be copied to ".bak" before the first
   // Write replaces it; empty when there is none.

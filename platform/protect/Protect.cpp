@@ -239,19 +239,19 @@ std::array<unsigned char, 32> FingerprintOf(const std::string& secret) {
   return digest;
 }
 
-bool UnlockKeyFor(const std::string& stored, KeyringUnlockDone done, std::string& reason) {
+PendingUnlock UnlockKeyFor(const std::string& stored, KeyringUnlockDone done, std::string& reason) {
   KeyName name;
   std::string_view sealed;
   if (!IsProtected(stored) || !ParseValue(stored, name, sealed, reason)) {
     if (reason.empty()) reason = "the value is not protected";
-    return false;
+    return {};
   }
   if (!name.secretService) {
     reason = "the key file has no keyring to unlock";
-    return false;
+    return {};
   }
   reason = SecretServiceRefused();
-  if (!reason.empty()) return false;
+  if (!reason.empty()) return {};
   return protect_store::SecretServiceUnlock(name.id, std::move(done), reason);
 }
 

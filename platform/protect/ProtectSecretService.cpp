@@ -23,6 +23,42 @@
 #include "platform/protect/ProtectStore.h"
 
 namespace protect_store {
+// One unlock under way: reports once, whichever comes first of libsecret's answer and the
+// Secret Service leaving the bus (libsecret itself would wait for ever for a prompt whose
+// service is gone), and not at all once its handle has forgotten it. Counted references: the
+// handle's, the name watch's and libsecret's, since libsecret may answer long after the handle
+// is gone.
+struct UnlockJob {
+  KeyringUnlockDone done;
+  GCancellable* cancellable = g_cancellable_new();
+  guint watch = 0;
+  int refs = 1;
+  bool finished = false;
+
+  ~UnlockJob() { g_object_unref(cancellable); }
+
+  // Ends the job's part in the unlock without reporting.
+  void Stop() {
+    finished = true;
+    done = nullptr;
+    if (watch != 0) g_bus_unwatch_name(std::exchange(watch, 0));
+  }
+
+  void Finish(KeyringUnlock outcome, const std::string& reason) {
+    if (finished) return;
+    ++refs;  // the watch's reference may go while this runs
+    const KeyringUnlockDone report = std::move(done);
+    Stop();
+    report(outcome, reason);
+    Unref(this);
+  }
+
+  static void Unref(gpointer data) {
+    auto* job = static_cast<UnlockJob*>(data);
+    if (--job->refs == 0) delete job;
+  }
+};
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -298,34 +334,6 @@ KeyAnswer CreateKey(SecretService* service, GCancellable* cancellable, Key& key,
   return {KeyStatus::Found, ""};
 }
 
-// One unlock under way: reports once, whichever comes first of libsecret's answer and the
-// Secret Service leaving the bus (libsecret itself would wait for ever for a prompt whose
-// service is gone).
-struct UnlockJob {
-  KeyringUnlockDone done;
-  GCancellable* cancellable = g_cancellable_new();
-  guint watch = 0;
-  int refs = 1;
-  bool finished = false;
-
-  ~UnlockJob() { g_object_unref(cancellable); }
-
-  void Finish(KeyringUnlock outcome, const std::string& reason) {
-    if (finished) return;
-    finished = true;
-    ++refs;  // the watch's reference may go while this runs
-    if (watch != 0) g_bus_unwatch_name(std::exchange(watch, 0));
-    const KeyringUnlockDone report = std::move(done);
-    report(outcome, reason);
-    Unref(this);
-  }
-
-  static void Unref(gpointer data) {
-    auto* job = static_cast<UnlockJob*>(data);
-    if (--job->refs == 0) delete job;
-  }
-};
-
 void OnServiceVanished(GDBusConnection*, const gchar*, gpointer data) {
   auto* job = static_cast<UnlockJob*>(data);
   if (job->finished) return;
@@ -460,20 +468,21 @@ KeyAnswer SecretServiceSealingKey(Key& key, std::string& id) {
   return CreateKey(service.get(), deadline.get(), key, id);
 }
 
-bool SecretServiceUnlock(const std::string& id, KeyringUnlockDone done, std::string& reason) {
+PendingUnlock SecretServiceUnlock(const std::string& id, KeyringUnlockDone done,
+                                  std::string& reason) {
   if (!DisplayKnown()) {
     reason = "no display to ask for the keyring's password on";
-    return false;
+    return {};
   }
-  if (!SecretServiceAvailable(reason)) return false;
+  if (!SecretServiceAvailable(reason)) return {};
   GList* objects = nullptr;
   SecretService* service = nullptr;
   {
     Deadline deadline(kCallTimeout);
     Ref<SecretService> got(GetService(deadline.get(), reason));
-    if (got.get() == nullptr) return false;
+    if (got.get() == nullptr) return {};
     ItemList found;
-    if (!FindKeyItems(got.get(), id, deadline.get(), found, reason)) return false;
+    if (!FindKeyItems(got.get(), id, deadline.get(), found, reason)) return {};
     for (GList* at = found.items; at != nullptr; at = at->next) {
       if (secret_item_get_locked(SECRET_ITEM(at->data))) {
         objects = g_list_append(objects, g_object_ref(at->data));
@@ -489,21 +498,42 @@ bool SecretServiceUnlock(const std::string& id, KeyringUnlockDone done, std::str
     }
     if (objects == nullptr) {
       reason = "nothing that holds the key is locked";
-      return false;
+      return {};
     }
     service = got.release();
   }
 
   auto* job = new UnlockJob;
   job->done = std::move(done);
-  ++job->refs;  // one for the unlock's answer, one for the watch
+  job->refs += 2;  // the handle's, the unlock's answer's and the watch's
   job->watch = g_bus_watch_name_on_connection(g_dbus_proxy_get_connection(G_DBUS_PROXY(service)),
                                               kBusName, G_BUS_NAME_WATCHER_FLAGS_NONE, nullptr,
                                               OnServiceVanished, job, UnlockJob::Unref);
   secret_service_unlock(service, objects, job->cancellable, OnUnlocked, job);
   g_list_free_full(objects, g_object_unref);
   g_object_unref(service);
-  return true;
+  return PendingUnlock(job);
 }
 
 }  // namespace protect_store
+
+PendingUnlock::PendingUnlock(PendingUnlock&& other) noexcept
+    : job_(std::exchange(other.job_, nullptr)) {}
+
+PendingUnlock& PendingUnlock::operator=(PendingUnlock&& other) noexcept {
+  if (this != &other) {
+    Forget();
+    job_ = std::exchange(other.job_, nullptr);
+  }
+  return *this;
+}
+
+bool PendingUnlock::Pending() const { return job_ != nullptr && !job_->finished; }
+
+void PendingUnlock::Forget() {
+  protect_store::UnlockJob* job = std::exchange(job_, nullptr);
+  if (job == nullptr) return;
+  // Not g_cancellable_cancel: that would have libsecret dismiss the prompt (see Protect.h).
+  job->Stop();
+  protect_store::UnlockJob::Unref(job);
+}

@@ -52,9 +52,11 @@ KeyAnswer SecretServiceSealingKey(Key& key, std::string& id);
 /// Starts unlocking what holds the Secret Service key `id` (its locked items, or the default
 /// keyring when no item is seen), letting the keyring ask the user. The prompt is not waited
 /// for: `done` runs once, later, from the calling thread's GLib main context, which that thread
-/// must dispatch. Returns false and never calls `done` when no unlock can start (no display for a
-/// prompt, no Secret Service, nothing locked); `reason` then says why.
-bool SecretServiceUnlock(const std::string& id, KeyringUnlockDone done, std::string& reason);
+/// must dispatch, unless the returned handle is gone by then. Returns a handle that is not
+/// Pending() and never calls `done` when no unlock can start (no display for a prompt, no Secret
+/// Service, nothing locked); `reason` then says why.
+PendingUnlock SecretServiceUnlock(const std::string& id, KeyringUnlockDone done,
+                                  std::string& reason);
 
 /// Whether a Secret Service can be reached on the session bus right now, found out with short
 /// D-Bus timeouts and without ever starting a bus. `reason` tells why not.
