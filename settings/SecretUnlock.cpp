@@ -51,14 +51,14 @@ bool SecretUnlock::Start(Settings& record, std::function<void(bool opened)> done
   if (!record.KeptSecretIsLocked()) return false;
   record_ = &record;
   done_ = std::move(done);
-  const std::string value = record.Totp.stored_.text;
+  const std::string value = record.storedSecret_.text;
   std::string reason;
   *pending_ = UnlockKeyFor(
       value,
       [this, value](KeyringUnlock outcome, const std::string& why) {
         bool opened = false;
         if (outcome == KeyringUnlock::Unlocked) {
-          opened = OpenKeptSecret(record_->Totp, record_->Totp.stored_, value);
+          opened = OpenKeptSecret(record_->Totp, record_->storedSecret_, value);
         } else {
           LogLine("the keyring stays locked (" + why +
                   "); the stored secret is kept in the file unchanged");

@@ -20,9 +20,16 @@
 
 Settings appSettings;
 
-namespace {
+const Settings::_frmMain Settings::kDefaultMainWindow = {.AppPositionX = 30,
+                                                         .AppPositionY = 30,
+                                                         .AppHeight = 300,
+                                                         .AppWidth = 350,
+                                                         .Maximized = false,
+                                                         .AlwaysOnTop = false};
+const Settings::_Logging Settings::kDefaultLogging = {
+    .LogToFile = false, .Flush = false, .MaxFileSize = 10485760, .MaxUiLogLines = 5000};
 
-constexpr int32_t kDefaultMaxFileSize = 10485760;
+namespace {
 
 void LogLine(const std::string& line) {
   CSingleton<CLog>::Instance()->Write("Settings: %s\n", line.c_str());
@@ -113,23 +120,23 @@ Backup KeepBackup(const std::string& path, const FileIdentity& seen, std::string
   return written == WriteStatus::Written ? Backup::Kept : Backup::Failed;
 }
 
-void ReadMainWindow(const Json::Value& group, Settings::_frmMain& main) {
+void ReadMainWindow(const Json::Value& group, const ScreenSize& screen, Settings::_frmMain& main) {
+  const Settings::_frmMain& defaults = Settings::kDefaultMainWindow;
   // The window is kept on the primary screen, whose usable height leaves room for a task bar.
-  const ScreenSize screen = PrimaryScreenSize();
   const int32_t W = screen.width;
   const int32_t H = screen.height - 32;
-  main.AppWidth = group.get("AppWidth", 350).asInt();
-  main.AppHeight = group.get("AppHeight", 300).asInt();
+  main.AppWidth = group.get("AppWidth", defaults.AppWidth).asInt();
+  main.AppHeight = group.get("AppHeight", defaults.AppHeight).asInt();
   if (main.AppWidth < 250 || main.AppWidth > W + 20) main.AppWidth = 250;
   if (main.AppHeight < 200 || main.AppHeight > H + 20) main.AppHeight = 200;
-  main.AppPositionX = group.get("AppPositionX", 30).asInt();
-  main.AppPositionY = group.get("AppPositionY", 30).asInt();
+  main.AppPositionX = group.get("AppPositionX", defaults.AppPositionX).asInt();
+  main.AppPositionY = group.get("AppPositionY", defaults.AppPositionY).asInt();
   if (main.AppPositionX < 0) main.AppPositionX = 0;
   if (main.AppPositionY < 0) main.AppPositionY = 0;
   if (main.AppPositionX > W - main.AppWidth) main.AppPositionX = W - main.AppWidth;
   if (main.AppPositionY > H - main.AppHeight) main.AppPositionY = H - main.AppHeight;
-  main.Maximized = group.get("Maximized", false).asBool();
-  main.AlwaysOnTop = group.get("AlwaysOnTop", false).asBool();
+  main.Maximized = group.get("Maximized", defaults.Maximized).asBool();
+  main.AlwaysOnTop = group.get("AlwaysOnTop", defaults.AlwaysOnTop).asBool();
 }
 
 Json::Value MainWindowJson(const Settings::_frmMain& main) {
@@ -144,11 +151,12 @@ Json::Value MainWindowJson(const Settings::_frmMain& main) {
 }
 
 void ReadLogging(const Json::Value& group, Settings::_Logging& logging) {
-  logging.LogToFile = group.get("LogToFile", false).asBool();
+  const Settings::_Logging& defaults = Settings::kDefaultLogging;
+  logging.LogToFile = group.get("LogToFile", defaults.LogToFile).asBool();
   logging.Flush = group.get("Flush", logging.Flush).asBool();
   logging.MaxFileSize = group.get("MaxFileSize", logging.MaxFileSize).asInt();
-  if (logging.MaxFileSize < 0) logging.MaxFileSize = kDefaultMaxFileSize;
-  logging.MaxUiLogLines = group.get("MaxUiLogLines", 5000u).asUInt();
+  if (logging.MaxFileSize < 0) logging.MaxFileSize = defaults.MaxFileSize;
+  logging.MaxUiLogLines = group.get("MaxUiLogLines", defaults.MaxUiLogLines).asUInt();
 }
 
 Json::Value LoggingJson(const Settings::_Logging& logging) {
@@ -163,25 +171,21 @@ Json::Value LoggingJson(const Settings::_Logging& logging) {
 }  // namespace
 
 void Settings::Default() {
-  frmMain.AppPositionX = 30;
-  frmMain.AppPositionY = 30;
-  frmMain.AppHeight = 300;
-  frmMain.AppWidth = 350;
-  frmMain.Maximized = false;
-  frmMain.AlwaysOnTop = false;
-  Logging.LogToFile = false;
-  Logging.Flush = false;
-  Logging.MaxFileSize = kDefaultMaxFileSize;
-  Logging.MaxUiLogLines = 5000;
+  frmMain = kDefaultMainWindow;
+  Logging = kDefaultLogging;
 }
 
-int Settings::Read(const std::string& path) {
+int Settings::Read(const std::string& path) { return Read(path, PrimaryScreenSize()); }
+
+int Settings::Read(const std::string& path, const ScreenSize& screen) {
   Default();
   backupPending_.clear();
 
   std::string text;
   std::string problem;
-  const ReadStatus found = ReadRegularFile(path, kMaxFileBytes, text, backupSeen_, problem);
+  FileIdentity seen;
+  const ReadStatus found = ReadRegularFile(path, kMaxFileBytes, text, seen, problem);
+  backupSeen_ = std::make_shared<const FileIdentity>(seen);
   Json::Value root;
   bool parsed = false;
   if (found == ReadStatus::Read) {
@@ -216,7 +220,7 @@ int Settings::Read(const std::string& path) {
 
   // A conversion error in any group stops the read there: the groups after it stay unread.
   try {
-    ReadMainWindow(Group(root, "frmMain"), frmMain);
+    ReadMainWindow(Group(root, "frmMain"), screen, frmMain);
     ReadLogging(Group(root, "Logging"), Logging);
     const Json::Value* totp = Member(root, "Totp");
     if (totp != nullptr && totp->type() == Json::objectValue) ReadTotp(*totp);
@@ -235,17 +239,17 @@ void Settings::ReadTotp(const Json::Value& group) {
     switch (secret.status) {
       case UnprotectStatus::Plain:
         Totp.Password = secret.secret;
-        Totp.stored_ = {};
+        storedSecret_ = {};
         break;
       case UnprotectStatus::Unprotected:
         Totp.Password = secret.secret;
-        Totp.stored_ = {StoredSecret::Found::Opened, storedText, FingerprintOf(secret.secret)};
+        storedSecret_ = {StoredSecret::Found::Opened, storedText, FingerprintOf(secret.secret)};
         LogLine("the stored secret was opened with the key from the " + secret.store);
         break;
       case UnprotectStatus::Unavailable:
         // Kept as it is, so that Write puts it back and a keyring that is locked or away today
         // does not lose the secret for good.
-        Totp.stored_ = {StoredSecret::Found::Unopened, storedText, {}, secret.locked};
+        storedSecret_ = {StoredSecret::Found::Unopened, storedText, {}, secret.locked};
         LogLine("the stored secret cannot be turned back now (" + secret.reason +
                 "); it is kept in the file unchanged");
         break;
@@ -260,7 +264,7 @@ void Settings::ReadTotp(const Json::Value& group) {
 int Settings::Write(const std::string& path) {
   std::string problem;
   if (!backupPending_.empty() && backupPending_ == path) {
-    switch (KeepBackup(path, backupSeen_, problem)) {
+    switch (KeepBackup(path, *backupSeen_, problem)) {
       case Backup::Kept:
         LogLine(path + " was not read completely; the old file is kept as " + path + ".bak");
         break;
@@ -297,12 +301,12 @@ int Settings::Write(const std::string& path) {
 }
 
 bool Settings::KeptSecretIsLocked() const {
-  return Totp.stored_.found == StoredSecret::Found::Unopened && Totp.stored_.locked;
+  return storedSecret_.found == StoredSecret::Found::Unopened && storedSecret_.locked;
 }
 
 Json::Value Settings::TotpJson(bool& secretStored) const {
   Json::Value group(Json::objectValue);
-  const StoredSecret& stored = Totp.stored_;
+  const StoredSecret& stored = storedSecret_;
   const bool opened = stored.found == StoredSecret::Found::Opened &&
                       FingerprintOf(Totp.Password) == stored.fingerprint;
   switch (

@@ -2,14 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "platform/base/Files.h"
 #include "settings/StoredSecret.h"
 
 namespace Json {
 class Value;
 }
+struct FileIdentity;
+struct ScreenSize;
 
 /// The record of all options. A value type: copying copies every member, including what the
 /// record remembers about the file it was read from (see Read and Write).
@@ -25,6 +27,8 @@ class Settings {
     int32_t AppWidth;      ///< outer width of the main window, pixels
     bool Maximized;        ///< the main window was maximised when it closed
     bool AlwaysOnTop;      ///< the main window stays above other windows
+
+    bool operator==(const _frmMain&) const = default;
   };
   /// Logging options. No constructor: zeros until Default() runs.
   struct _Logging {
@@ -32,6 +36,8 @@ class Settings {
     bool Flush;              ///< carried through the file only
     int32_t MaxFileSize;     ///< bytes, 0 or more; carried through the file only
     uint32_t MaxUiLogLines;  ///< number of lines that the log window keeps
+
+    bool operator==(const _Logging&) const = default;
   };
   /// The secret and its switches. Default(): never; the constructor empties the secret and
   /// clears both flags, and after that only Read and the program's own changes touch them.
@@ -41,11 +47,7 @@ class Settings {
     bool StorePasswordInFile;   ///< keep the secret (protected) in the settings file
     bool RefreshAutomatically;  ///< carried through the file only
 
-   private:
-    friend class Settings;
-    friend class SecretUnlock;
-    // What the last Read found in "Password", for the rule of what Write puts there.
-    StoredSecret stored_;
+    bool operator==(const _Totp&) const = default;
   };
 
   Settings() : frmMain(), Logging() {}
@@ -54,12 +56,18 @@ class Settings {
   _Logging Logging;
   _Totp Totp;
 
-  /// Sets every field of `frmMain` and `Logging` to its default (position 30/30, 350 x 300,
-  /// flags false, MaxFileSize 10485760, MaxUiLogLines 5000); `Totp` is left alone.
+  /// The defaults of `frmMain` and `Logging`: position 30/30, 350 x 300, flags false,
+  /// MaxFileSize 10485760, MaxUiLogLines 5000. Each absent key of the file reads as its default.
+  static const _frmMain kDefaultMainWindow;
+  static const _Logging kDefaultLogging;
+
+  /// Sets every field of `frmMain` and `Logging` to its default (kDefaultMainWindow,
+  /// kDefaultLogging); `Totp` is left alone.
   void Default();
 
   /// Fills the record from the settings file at `path`: first Default(), then each value the
-  /// file holds, with the main window's size and place kept on the primary screen. A protected
+  /// file holds, with the main window's size and place kept on `screen` (the primary screen in
+  /// device-independent pixels, whose usable height leaves 32 pixels for a task bar). A protected
   /// "Password" is turned back into the plain secret; one that cannot be turned back now leaves
   /// `Totp.Password` as it was and is remembered for Write.
   /// Returns 0 when the file was read; 1 when a value could not be converted (the read stopped at
@@ -70,6 +78,8 @@ class Settings {
   /// log says why). An existing regular file that gave 1 or 2 (other than an empty one) is copied
   /// to `<path>.bak` by the next Write to the same path, before that Write replaces it, provided
   /// it is still the version that Read saw; otherwise no copy is made and the log says why.
+  int Read(const std::string& path, const ScreenSize& screen);
+  /// Read(path, PrimaryScreenSize()): against the real primary screen.
   int Read(const std::string& path);
 
   /// Writes the whole record to `path`, replacing the file in one step (a temporary file in the
@@ -94,12 +104,17 @@ class Settings {
   // The TOTP group's reader and writer: the only ones that need the record's memory of the file.
   void ReadTotp(const Json::Value& group);
   Json::Value TotpJson(bool& secretStored) const;
+  friend class SecretUnlock;  // opens a kept secret once its keyring is unlocked
+
+  // What the last Read found in "Password", for the rule of what Write puts there.
+  StoredSecret storedSecret_;
 
   // A file that Read could not take over completely, to be copied to ".bak" before the first
   // Write replaces it; empty when there is none.
   std::string backupPending_;
-  // The version of that file that Read saw: only that one is copied.
-  FileIdentity backupSeen_;
+  // The version of that file that Read saw: only that one is copied. Shared between copies and
+  // never changed, only replaced, so copies still behave as values.
+  std::shared_ptr<const FileIdentity> backupSeen_;
 };
 
 /// The one process-wide instance: empty secret, both TOTP flags false, every other field 0

@@ -44,11 +44,10 @@ void AddPeakRss(benchmark::State& state) {
 }
 
 void Read(benchmark::State& state, const std::string& path, int expected) {
-  const ScopedPrimaryScreenSizeForTesting screen(ScreenSize{1280, 1024});
   const ScopedKeyStoresForTesting stores(KeyStores::None);
   for (auto _ : state) {
     Settings s;
-    const int status = s.Read(path);
+    const int status = s.Read(path, ScreenSize{1280, 1024});
     if (status != expected) state.SkipWithError("unexpected read status");
     benchmark::DoNotOptimize(s.frmMain.AppWidth);
   }

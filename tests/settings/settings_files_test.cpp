@@ -26,6 +26,9 @@
 
 namespace {
 
+// The primary screen the reads keep the main window on.
+constexpr ScreenSize kScreen{1280, 1024};
+
 using namespace std::chrono_literals;
 
 class SettingsFiles : public testing::Test {
@@ -51,7 +54,6 @@ class SettingsFiles : public testing::Test {
     return names;
   }
 
-  const ScopedPrimaryScreenSizeForTesting screen_{ScreenSize{1280, 1024}};
   const ScopedKeyStoresForTesting stores_{KeyStores::None};
   TempFolder folder;
   TempFolder logs;
@@ -68,7 +70,7 @@ Settings Record(int32_t width) {
 
 int32_t WidthIn(const std::string& file) {
   Settings back;
-  return back.Read(file) == 0 ? back.frmMain.AppWidth : -1;
+  return back.Read(file, kScreen) == 0 ? back.frmMain.AppWidth : -1;
 }
 
 struct LinkCase {
@@ -155,7 +157,7 @@ TEST_F(SettingsFiles, BackupIsARegularFileBesideThePathAndNeverWritesThroughALin
     }
 
     Settings s;
-    ASSERT_EQ(s.Read(path), 1);
+    ASSERT_EQ(s.Read(path, kScreen), 1);
     s.frmMain.AppWidth = 500;
     ASSERT_EQ(s.Write(path), 0);
     EXPECT_EQ(ReadFile(folder / "precious").value_or(""), "the user's own file");
@@ -246,7 +248,7 @@ TEST_F(SettingsFiles, SpecialAndHugeFilesAreRefusedWithoutWaiting) {
     const std::optional<std::string> answer = RunInChild(
         [&] {
           Settings s;
-          const int read = s.Read(path);
+          const int read = s.Read(path, kScreen);
           const int width = s.frmMain.AppWidth;
           const int written = s.Write(path);
           CSingleton<CLog>::Instance()->SetFile("");  // writes the lines out before _exit
@@ -319,8 +321,8 @@ TEST_F(SettingsFiles, BackupOnlyOfTheVersionThatWasRead) {
     std::filesystem::remove(path + ".bak");
     WriteFile(path, damaged);
     Settings first, second;
-    ASSERT_EQ(first.Read(path), 2);
-    ASSERT_EQ(second.Read(path), 2);
+    ASSERT_EQ(first.Read(path, kScreen), 2);
+    ASSERT_EQ(second.Read(path, kScreen), 2);
     if (row.change) {
       row.change(path);
     } else {

@@ -21,6 +21,9 @@
 
 namespace {
 
+// The primary screen the reads keep the main window on.
+constexpr ScreenSize kScreen{1280, 1024};
+
 // No session bus address, but a display: the situation in which GLib would start a bus (and a
 // keyring prompt behind it) by itself. A dbus-launch of our own on PATH tells if anything tried.
 class KeyFileStore : public testing::Test {
@@ -33,7 +36,6 @@ class KeyFileStore : public testing::Test {
   void TearDown() override {
     EXPECT_FALSE(Exists(marker)) << "something tried to start a session bus";
   }
-  const ScopedPrimaryScreenSizeForTesting screen_{ScreenSize{1280, 1024}};
 
   std::string KeyPath() const { return data.path() + "/ventrask/key"; }
 
@@ -62,7 +64,7 @@ TEST_F(KeyFileStore, RoundTripLeavesNoTraceOfTheSecret) {
   EXPECT_EQ(std::filesystem::file_size(KeyPath()), 32u);
 
   Settings back;
-  ASSERT_EQ(back.Read(path), 0);
+  ASSERT_EQ(back.Read(path, kScreen), 0);
   EXPECT_EQ(back.Totp.Password, kSecret);
   EXPECT_TRUE(back.Totp.StorePasswordInFile);
 
@@ -76,7 +78,7 @@ TEST_F(KeyFileStore, RoundTripLeavesNoTraceOfTheSecret) {
   EXPECT_NE(StoredPassword(again), StoredPassword(text));
   ExpectNoTraceOf(kOtherSecret, again);
   Settings third;
-  ASSERT_EQ(third.Read(path), 0);
+  ASSERT_EQ(third.Read(path, kScreen), 0);
   EXPECT_EQ(third.Totp.Password, kOtherSecret);
   EXPECT_EQ(Unprotect(StoredPassword(text)).secret, kSecret);
 }
@@ -84,7 +86,7 @@ TEST_F(KeyFileStore, RoundTripLeavesNoTraceOfTheSecret) {
 TEST_F(KeyFileStore, PlainSecretInTheFileIsProtectedAtTheNextWrite) {
   WriteFile(path, "{\"Totp\": {\"Password\": \"" + kSecret + "\", \"StorePasswordInFile\": true}}");
   Settings s;
-  ASSERT_EQ(s.Read(path), 0);
+  ASSERT_EQ(s.Read(path, kScreen), 0);
   EXPECT_EQ(s.Totp.Password, kSecret);
   ASSERT_EQ(s.Write(path), 0);
   const std::string text = ReadFile(path).value_or("");
@@ -99,7 +101,7 @@ TEST_F(KeyFileStore, ValueWhoseKeyIsGoneIsKeptUntilANewSecretIsSet) {
   ASSERT_EQ(std::remove(KeyPath().c_str()), 0);
 
   Settings later;
-  EXPECT_EQ(later.Read(path), 0);
+  EXPECT_EQ(later.Read(path, kScreen), 0);
   EXPECT_EQ(later.Totp.Password, "");
   EXPECT_TRUE(later.Totp.StorePasswordInFile);
   EXPECT_FALSE(Exists(KeyPath())) << "reading must not make a new key";
@@ -120,7 +122,7 @@ TEST_F(KeyFileStore, ValueWhoseKeyIsGoneIsKeptUntilANewSecretIsSet) {
   EXPECT_NE(StoredPassword(text), stored);
   ExpectNoTraceOf(fresh, text);
   Settings back;
-  ASSERT_EQ(back.Read(path), 0);
+  ASSERT_EQ(back.Read(path, kScreen), 0);
   EXPECT_EQ(back.Totp.Password, fresh);
 }
 
@@ -149,7 +151,7 @@ TEST_F(KeyFileStore, OpenedSecretIsKeptWhenNoStoreAnswersAtClose) {
     const std::string stored = StoredPassword(ReadFile(path).value_or(""));
 
     Settings later;
-    ASSERT_EQ(later.Read(path), 0);
+    ASSERT_EQ(later.Read(path, kScreen), 0);
     ASSERT_EQ(later.Totp.Password, kSecret);
     Settings dialogCopy = later;  // the settings dialog's round trip
     if (row.change) dialogCopy.Totp.Password = *row.change;
@@ -164,7 +166,7 @@ TEST_F(KeyFileStore, OpenedSecretIsKeptWhenNoStoreAnswersAtClose) {
 
     ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
     Settings back;
-    ASSERT_EQ(back.Read(path), 0);
+    ASSERT_EQ(back.Read(path, kScreen), 0);
     EXPECT_EQ(back.Totp.Password, row.keepsStored ? kSecret : "");
   }
 }
@@ -177,7 +179,7 @@ TEST_F(KeyFileStore, ClosingWithTheOpenedSecretAsksNoKeyStore) {
   const std::string stored = StoredPassword(ReadFile(path).value_or(""));
 
   Settings later;
-  ASSERT_EQ(later.Read(path), 0);
+  ASSERT_EQ(later.Read(path, kScreen), 0);
   Settings dialogCopy = later;  // the settings dialog's round trip, other settings changed
   dialogCopy.frmMain.AlwaysOnTop = true;
   later = dialogCopy;
@@ -249,7 +251,7 @@ TEST_F(KeyFileStore, KeyFileOthersCouldReachIsRefused) {
     EXPECT_EQ(Protect(kSecret, &note), "");
     EXPECT_FALSE(note.empty());
     Settings later;
-    EXPECT_EQ(later.Read(path), 0);
+    EXPECT_EQ(later.Read(path, kScreen), 0);
     EXPECT_EQ(later.Totp.Password, "");
     later.Totp.Password = "JBSWY3DPEHPK3PXP";
     EXPECT_EQ(later.Write(path), 1);
@@ -354,15 +356,15 @@ TEST_F(KeyFileStore, LogNamesTheStoreAndNeverTheSecret) {
 
   WriteFile(path, "{\"frmMain\": {\"AppWidth\": \"wide\"}}");
   Settings s;
-  ASSERT_EQ(s.Read(path), 1);
+  ASSERT_EQ(s.Read(path, kScreen), 1);
   s.Totp.Password = kSecret;
   s.Totp.StorePasswordInFile = true;
   ASSERT_EQ(s.Write(path), 0);
   Settings back;
-  ASSERT_EQ(back.Read(path), 0);
+  ASSERT_EQ(back.Read(path, kScreen), 0);
   ASSERT_EQ(std::remove(KeyPath().c_str()), 0);
   Settings keyGone;
-  ASSERT_EQ(keyGone.Read(path), 0);
+  ASSERT_EQ(keyGone.Read(path, kScreen), 0);
   // A new secret that no store can seal: the log says why it is missing from the file.
   const std::string folder = data.path() + "/ventrask";
   ASSERT_EQ(chmod(folder.c_str(), 0777), 0);

@@ -34,6 +34,9 @@ extern char** environ;
 
 namespace {
 
+// The primary screen the reads keep the main window on.
+constexpr ScreenSize kScreen{1280, 1024};
+
 using Clock = std::chrono::steady_clock;
 
 // kSecret sealed with kKey, the stand-in's key with the id kKeyId.
@@ -165,7 +168,6 @@ class LockedAtStart : public testing::Test {
   }
   std::string Calls() const { return ReadFile(calls).value_or(""); }
 
-  const ScopedPrimaryScreenSizeForTesting screen_{ScreenSize{1280, 1024}};
   TempFolder data;
   TempFolder files;
   const std::string path = files / "ventrask.json";
@@ -196,7 +198,7 @@ TEST_P(UnlockCases, NothingWaitsForThePromptAndTheStoredValueIsKept) {
   Settings s;
   {
     HangGuard guard("Read");
-    ASSERT_EQ(s.Read(path), 0);
+    ASSERT_EQ(s.Read(path, kScreen), 0);
   }
   EXPECT_EQ(s.Totp.Password, "");
   ASSERT_TRUE(s.KeptSecretIsLocked());
@@ -268,7 +270,7 @@ TEST_F(LockedAtStart, NoDisplayNoPrompt) {
   ASSERT_TRUE(service.Up());
   WriteSettings(kStored);
   Settings s;
-  ASSERT_EQ(s.Read(path), 0);
+  ASSERT_EQ(s.Read(path, kScreen), 0);
   EXPECT_TRUE(s.KeptSecretIsLocked());
   SecretUnlock unlock;
   EXPECT_FALSE(unlock.Start(s, [](bool) { ADD_FAILURE() << "no unlock may report"; }));
@@ -286,7 +288,7 @@ TEST_F(LockedAtStart, NothingReportsAfterTheOwnerIsGone) {
   WriteSettings(kStored);
 
   auto gone = std::make_unique<Settings>();
-  ASSERT_EQ(gone->Read(path), 0);
+  ASSERT_EQ(gone->Read(path, kScreen), 0);
   auto reported = std::make_shared<bool>(false);
   auto owner = std::make_unique<SecretUnlock>();
   ASSERT_TRUE(owner->Start(*gone, [reported](bool) { *reported = true; }));
@@ -294,7 +296,7 @@ TEST_F(LockedAtStart, NothingReportsAfterTheOwnerIsGone) {
   gone.reset();
 
   Settings s;
-  ASSERT_EQ(s.Read(path), 0);
+  ASSERT_EQ(s.Read(path, kScreen), 0);
   bool answered = false;
   SecretUnlock unlock;
   ASSERT_TRUE(unlock.Start(s, [&](bool) { answered = true; }));
@@ -310,7 +312,7 @@ TEST_F(LockedAtStart, AStartAgainForgetsTheUnlockUnderWay) {
   ASSERT_TRUE(service.Up());
   WriteSettings(kStored);
   Settings s;
-  ASSERT_EQ(s.Read(path), 0);
+  ASSERT_EQ(s.Read(path, kScreen), 0);
   int first = 0;
   int second = 0;
   SecretUnlock unlock;
