@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTextDocument>
 
@@ -120,9 +121,8 @@ TEST_F(SaveTest, SavedFileReadsBackAsTheView) {
 }
 
 // The real dialog, answered from a timer: its settings, then a name typed without extension.
-// The name is typed in the test's folder, chosen in the dialog as a user would: the process's
-// working folder stays as it is, and a folder an earlier run visited (the dialog remembers it)
-// does not matter.
+// The name is typed with the test's folder in front: the process's working folder stays as it
+// is, and a folder an earlier run visited (the dialog remembers it) does not matter.
 TEST_F(SaveTest, RealDialogProposesTheNameAndAddsTheExtension) {
   Write({"dialog\n"});
   form->tmrUpdateTimer();
@@ -142,8 +142,11 @@ TEST_F(SaveTest, RealDialogProposesTheNameAndAddsTheExtension) {
           if (typed.isEmpty()) {
             dialog->reject();
           } else {
-            dialog->setDirectory(QString::fromStdString(folder.path()));
-            dialog->selectFile(typed);
+            // Typed into the name field, as a user does: selectFile() leaves a field that has the
+            // keyboard alone, so it would race with the dialog's activation.
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setText(QString::fromStdString(folder / typed.toStdString()));
             static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides its override
           }
         });
