@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/base/Screen.h"
+#include "platform/protect/KeyStore.h"
 #include "platform/protect/Protect.h"
 #include "settings/Settings.h"
 
@@ -44,7 +45,7 @@ void AddPeakRss(benchmark::State& state) {
 }
 
 void Read(benchmark::State& state, const std::string& path, int expected) {
-  const ScopedKeyStoresForTesting stores(KeyStores::None);
+  const ScopedKeyStoresForTesting stores(KeyStoreList{});
   for (auto _ : state) {
     Settings s;
     const int status = s.Read(path, ScreenSize{1280, 1024});

@@ -111,27 +111,3 @@ std::array<unsigned char, 32> FingerprintOf(const std::string& secret);
 /// Overwrites the whole buffer of `text` (its capacity, not only its length) with zeros, then
 /// empties it; for copies of a secret that are no longer needed.
 void WipeSecret(std::string& text);
-
-/// Which key stores Protect() and Unprotect() may use.
-enum class KeyStores {
-  Any,          ///< the Secret Service when it answers, otherwise the key file (the default)
-  KeyFileOnly,  ///< never talk to D-Bus
-  None,         ///< no store at all: Protect() gives "", protected values are Unavailable
-};
-
-/// Restricts the key stores while the guard lives, for tests and fuzzers that must stay off
-/// D-Bus; the stores allowed before come back at its end. Not copyable.
-class ScopedKeyStoresForTesting {
- public:
-  explicit ScopedKeyStoresForTesting(KeyStores stores);
-  ~ScopedKeyStoresForTesting();
-  ScopedKeyStoresForTesting(const ScopedKeyStoresForTesting&) = delete;
-  ScopedKeyStoresForTesting& operator=(const ScopedKeyStoresForTesting&) = delete;
-
- private:
-  KeyStores saved_;
-};
-
-/// How many times Protect() and Unprotect() have asked a key store for the key since the program
-/// started (a refused store counts too); for tests that check a path never waits on a store.
-unsigned long KeyStoreRequestsForTesting();

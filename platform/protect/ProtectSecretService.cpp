@@ -455,6 +455,34 @@ PendingUnlock SecretServiceUnlock(const std::string& id, KeyringUnlockDone done,
 
 }  // namespace protect_store
 
+namespace {
+
+class SecretServiceKeys final : public KeyStore {
+ public:
+  KeyStoreKind Kind() const override { return KeyStoreKind::SecretService; }
+  std::string Refused() override {
+    std::string why;
+    return protect_store::SecretServiceAvailable(why) ? "" : why;
+  }
+  protect_store::KeyAnswer LoadKey(const std::string& id, protect_store::Key& key) override {
+    return protect_store::SecretServiceLoadKey(id, key);
+  }
+  protect_store::KeyAnswer SealingKey(protect_store::Key& key, std::string& id) override {
+    return protect_store::SecretServiceSealingKey(key, id);
+  }
+  PendingUnlock Unlock(const std::string& id, KeyringUnlockDone done,
+                       std::string& reason) override {
+    return protect_store::SecretServiceUnlock(id, std::move(done), reason);
+  }
+};
+
+}  // namespace
+
+KeyStore& SecretServiceStore() {
+  static SecretServiceKeys store;
+  return store;
+}
+
 PendingUnlock::PendingUnlock(PendingUnlock&& other) noexcept
     : job_(std::exchange(other.job_, nullptr)) {}
 

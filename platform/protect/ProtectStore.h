@@ -1,44 +1,15 @@
 // The key stores behind Protect.h; used only by the protection code in this folder.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "platform/protect/KeyStore.h"
 #include "platform/protect/Protect.h"
 
 namespace protect_store {
-
-inline constexpr size_t kKeySize = 32;  // crypto_secretbox_KEYBYTES
-
-/// A key that wipes itself when it goes away.
-class Key {
- public:
-  Key() = default;
-  ~Key();
-  Key(const Key&) = delete;
-  Key& operator=(const Key&) = delete;
-  unsigned char* data() { return bytes_.data(); }
-  const unsigned char* data() const { return bytes_.data(); }
-
- private:
-  std::array<unsigned char, kKeySize> bytes_{};
-};
-
-/// The outcome of asking a store for the key.
-enum class KeyStatus {
-  Found,   ///< the key is in `key`
-  Absent,  ///< the store works but holds no such key
-  Locked,  ///< the key may be there, but only behind a locked keyring
-  Failed,  ///< the store cannot be used now; `reason` says why
-};
-
-struct KeyAnswer {
-  KeyStatus status = KeyStatus::Failed;
-  std::string reason;
-};
 
 /// The Secret Service key named `id`; "" names the one key stored before keys had ids. Never
 /// prompts, never creates a key; bounded to a few seconds in all.

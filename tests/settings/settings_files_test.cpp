@@ -19,6 +19,7 @@
 #include "log/Log.h"
 #include "platform/base/Files.h"
 #include "platform/base/Screen.h"
+#include "platform/protect/KeyStore.h"
 #include "platform/protect/Protect.h"
 #include "settings/Settings.h"
 #include "tests/support/ChildProcess.h"
@@ -54,7 +55,7 @@ class SettingsFiles : public testing::Test {
     return names;
   }
 
-  const ScopedKeyStoresForTesting stores_{KeyStores::None};
+  const ScopedKeyStoresForTesting stores_{KeyStoreList{}};
   TempFolder folder;
   TempFolder logs;
   const std::string path = folder / "ventrask.json";
@@ -278,7 +279,7 @@ TEST_F(SettingsFiles, SpecialAndHugeFilesAreRefusedWithoutWaiting) {
 // instead of holding the start (the read of a protected secret) for ever.
 TEST_F(SettingsFiles, FifoInPlaceOfTheKeyFileIsRefusedWithoutWaiting) {
   const ScopedEnv dataHome("XDG_DATA_HOME", folder.path());
-  const ScopedKeyStoresForTesting keyFileOnly(KeyStores::KeyFileOnly);
+  const ScopedKeyStoresForTesting keyFileOnly({&KeyFileStore()});
   ASSERT_EQ(mkdir((folder / "ventrask").c_str(), 0700), 0);
   ASSERT_EQ(mkfifo((folder / "ventrask/key").c_str(), 0600), 0);
   const std::optional<std::string> note = RunInChild(

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/base/Screen.h"
+#include "platform/protect/KeyStore.h"
 #include "platform/protect/Protect.h"
 #include "settings/Settings.h"
 #include "tests/settings/secret_checks.h"
@@ -169,7 +170,7 @@ TEST_F(SecretServiceStore, FirstFormatValueOpensBesideKeysWithIds) {
 // appeared since.
 TEST_F(SecretServiceStore, EachValueIsOpenedWithTheStoreThatSealedIt) {
   const std::string sealed = [] {
-    const ScopedKeyStoresForTesting keyFileOnly(KeyStores::KeyFileOnly);
+    const ScopedKeyStoresForTesting keyFileOnly({&KeyFileStore()});
     return Protect(kSecret);
   }();
   ASSERT_EQ(sealed.rfind("ventrask-protected:1:kf:", 0), 0u);

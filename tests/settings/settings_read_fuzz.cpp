@@ -8,13 +8,14 @@
 #include <string>
 
 #include "platform/base/Screen.h"
+#include "platform/protect/KeyStore.h"
 #include "platform/protect/Protect.h"
 #include "settings/Settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Protected values are parsed but never opened: the fuzzer stays off D-Bus and the disk.
   // The guard stays in place for the whole run.
-  static const ScopedKeyStoresForTesting stores(KeyStores::None);
+  static const ScopedKeyStoresForTesting stores(KeyStoreList{});
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/base/Screen.h"
+#include "platform/protect/KeyStore.h"
 #include "platform/protect/Protect.h"
 #include "settings/Settings.h"
 #include "tests/support/SettingsChecks.h"
@@ -45,7 +46,7 @@ Settings Defaults() {
 class SettingsRead : public testing::Test {
  protected:
   // Protected values in this table are damaged on purpose; no key store is needed for them.
-  const ScopedKeyStoresForTesting stores_{KeyStores::None};
+  const ScopedKeyStoresForTesting stores_{KeyStoreList{}};
   TempFolder folder;
 };
 

@@ -13,6 +13,7 @@
 
 #include "log/Log.h"
 #include "platform/base/Screen.h"
+#include "platform/protect/KeyStore.h"
 #include "platform/protect/Protect.h"
 #include "platform/protect/ProtectStore.h"
 #include "settings/Settings.h"
@@ -171,6 +172,35 @@ TEST_F(KeyFileStore, OpenedSecretIsKeptWhenNoStoreAnswersAtClose) {
   }
 }
 
+// Passes every request on to a real store and counts it, a refused one included.
+class CountingStore final : public KeyStore {
+ public:
+  explicit CountingStore(KeyStore& real) : real_(real) {}
+  KeyStoreKind Kind() const override { return real_.Kind(); }
+  std::string Refused() override {
+    ++requests;
+    return real_.Refused();
+  }
+  protect_store::KeyAnswer LoadKey(const std::string& id, protect_store::Key& key) override {
+    ++requests;
+    return real_.LoadKey(id, key);
+  }
+  protect_store::KeyAnswer SealingKey(protect_store::Key& key, std::string& id) override {
+    ++requests;
+    return real_.SealingKey(key, id);
+  }
+  PendingUnlock Unlock(const std::string& id, KeyringUnlockDone done,
+                       std::string& reason) override {
+    ++requests;
+    return real_.Unlock(id, std::move(done), reason);
+  }
+
+  int requests = 0;
+
+ private:
+  KeyStore& real_;
+};
+
 // A close with the secret that was opened at the start asks no key store: with a slow or locked
 // keyring every close would otherwise wait for it.
 TEST_F(KeyFileStore, ClosingWithTheOpenedSecretAsksNoKeyStore) {
@@ -183,16 +213,18 @@ TEST_F(KeyFileStore, ClosingWithTheOpenedSecretAsksNoKeyStore) {
   Settings dialogCopy = later;  // the settings dialog's round trip, other settings changed
   dialogCopy.frmMain.AlwaysOnTop = true;
   later = dialogCopy;
-  const unsigned long before = KeyStoreRequestsForTesting();
+  CountingStore secretService(SecretServiceStore());
+  CountingStore keyFile(::KeyFileStore());
+  const ScopedKeyStoresForTesting counted({&secretService, &keyFile});
   ASSERT_EQ(later.Write(path), 0);
   ASSERT_EQ(later.Write(path), 0);
-  EXPECT_EQ(KeyStoreRequestsForTesting(), before);
+  EXPECT_EQ(secretService.requests + keyFile.requests, 0);
   EXPECT_EQ(StoredPassword(ReadFile(path).value_or("")), stored);
 
   // The count is real: a changed secret has to be sealed.
   later.Totp.Password = kOtherSecret;
   ASSERT_EQ(later.Write(path), 0);
-  EXPECT_GT(KeyStoreRequestsForTesting(), before);
+  EXPECT_GT(secretService.requests + keyFile.requests, 0);
 }
 
 struct RefusedKeyCase {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/base/Screen.h"
+#include "platform/protect/KeyStore.h"
 #include "platform/protect/Protect.h"
 #include "settings/Settings.h"
 #include "tests/support/TestFiles.h"
@@ -21,7 +22,7 @@ constexpr ScreenSize kScreen{1280, 1024};
 
 class SettingsWrite : public testing::Test {
  protected:
-  const ScopedKeyStoresForTesting stores_{KeyStores::None};
+  const ScopedKeyStoresForTesting stores_{KeyStoreList{}};
   TempFolder folder;
   const std::string path = folder / "ventrask.json";
 };
