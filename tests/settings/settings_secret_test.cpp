@@ -231,34 +231,43 @@ struct RefusedKeyCase {
   const char* name;
   bool needsRoot;
   std::function<void(const std::string& key, const std::string& folder)> spoil;
+  const char* reason;  // part of the reason Unprotect gives
 };
 
 TEST_F(KeyFileStore, KeyFileOthersCouldReachIsRefused) {
   const RefusedKeyCase cases[] = {
       {"readable by the group", false,
-       [](const std::string& key, const std::string&) { chmod(key.c_str(), 0640); }},
+       [](const std::string& key, const std::string&) { chmod(key.c_str(), 0640); },
+       "the key file is open to other users (mode 640)"},
       {"readable by everyone", false,
-       [](const std::string& key, const std::string&) { chmod(key.c_str(), 0644); }},
+       [](const std::string& key, const std::string&) { chmod(key.c_str(), 0644); },
+       "the key file is open to other users (mode 644)"},
       {"writable by others", false,
-       [](const std::string& key, const std::string&) { chmod(key.c_str(), 0602); }},
+       [](const std::string& key, const std::string&) { chmod(key.c_str(), 0602); },
+       "the key file is open to other users (mode 602)"},
       {"folder writable by others", false,
-       [](const std::string&, const std::string& folder) { chmod(folder.c_str(), 0777); }},
+       [](const std::string&, const std::string& folder) { chmod(folder.c_str(), 0777); },
+       "/ventrask is open to other users (mode 777)"},
       {"owned by another user", true,
        [](const std::string& key, const std::string&) {
          ASSERT_EQ(chown(key.c_str(), 4242, 4242), 0);
-       }},
+       },
+       "the key file is not owned by the user"},
       {"folder owned by another user", true,
        [](const std::string&, const std::string& folder) {
          ASSERT_EQ(chown(folder.c_str(), 4242, 4242), 0);
-       }},
+       },
+       "/ventrask is not owned by the user"},
       {"a link to a key elsewhere", false,
        [](const std::string& key, const std::string& folder) {
          const std::string elsewhere = folder + "/../elsewhere";
          std::rename(key.c_str(), elsewhere.c_str());
          ASSERT_EQ(symlink(elsewhere.c_str(), key.c_str()), 0);
-       }},
+       },
+       "the key file is not a regular file"},
       {"not 32 bytes long", false,
-       [](const std::string& key, const std::string&) { ASSERT_EQ(truncate(key.c_str(), 16), 0); }},
+       [](const std::string& key, const std::string&) { ASSERT_EQ(truncate(key.c_str(), 16), 0); },
+       "the key file does not hold a key"},
   };
   for (const RefusedKeyCase& row : cases) {
     SCOPED_TRACE(row.name);
@@ -276,7 +285,7 @@ TEST_F(KeyFileStore, KeyFileOthersCouldReachIsRefused) {
     const UnprotectResult result = Unprotect(stored);
     EXPECT_EQ(result.status, UnprotectStatus::Unavailable);
     EXPECT_EQ(result.secret, "");
-    EXPECT_FALSE(result.reason.empty());
+    EXPECT_NE(result.reason.find(row.reason), std::string::npos) << result.reason;
 
     // No key can be had now, and the secret is never written in plain instead.
     std::string note;
@@ -302,22 +311,30 @@ TEST_F(KeyFileStore, DamagedOrForeignValuesAreNotOpened) {
 
   std::string flipped = stored;
   flipped[flipped.size() - 3] = flipped[flipped.size() - 3] == 'A' ? 'B' : 'A';
-  const std::string cases[] = {
-      flipped,
-      stored.substr(0, stored.size() - 8),
-      "ventrask-protected:1:kf:",
-      "ventrask-protected:1:kf:AAAA",
-      "ventrask-protected:1:xx:" + stored.substr(24),
-      "ventrask-protected:2:kf:" + stored.substr(24),
-      "ventrask-protected:2:ss::" + stored.substr(24),
-      "ventrask-protected:2:ss:" + stored.substr(24),
-      "ventrask-protected:",
+  constexpr const char* kDamaged = "the protected value is damaged";
+  constexpr const char* kOtherKey = "sealed with another key";
+  constexpr const char* kUnknownStore = "a key store this version does not know";
+  const struct {
+    const char* name;
+    std::string value;
+    const char* reason;  // part of the reason Unprotect gives
+  } cases[] = {
+      {"one sealed byte changed", flipped, kOtherKey},
+      {"cut short", stored.substr(0, stored.size() - 8), kOtherKey},
+      {"nothing sealed", "ventrask-protected:1:kf:", kDamaged},
+      {"shorter than a nonce", "ventrask-protected:1:kf:AAAA", kDamaged},
+      {"unknown store", "ventrask-protected:1:xx:" + stored.substr(24), kUnknownStore},
+      {"key file in format 2", "ventrask-protected:2:kf:" + stored.substr(24), kUnknownStore},
+      {"empty key id", "ventrask-protected:2:ss::" + stored.substr(24), kDamaged},
+      {"no key id", "ventrask-protected:2:ss:" + stored.substr(24), kDamaged},
+      {"tag alone", "ventrask-protected:", "a format this version does not know"},
   };
-  for (const std::string& value : cases) {
-    SCOPED_TRACE(value);
-    const UnprotectResult result = Unprotect(value);
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const UnprotectResult result = Unprotect(row.value);
     EXPECT_EQ(result.status, UnprotectStatus::Unavailable);
     EXPECT_EQ(result.secret, "");
+    EXPECT_NE(result.reason.find(row.reason), std::string::npos) << result.reason;
   }
 
   // Another user's key (or one made anew) cannot open it either.
