@@ -46,7 +46,10 @@ struct KeyAnswer {
 }  // namespace protect_store
 
 /// Which store a protected value names (its "ss" or "kf" tag).
-enum class KeyStoreKind { SecretService, KeyFile };
+enum class KeyStoreKind {
+  Keyring,  ///< the Secret Service
+  KeyFile,  ///< the key file
+};
 
 /// One place to keep keys. Calls may block, each for a few seconds at most; none prompts.
 class KeyStore {

@@ -70,7 +70,7 @@ struct KeyName {
 };
 
 std::string StoreName(KeyStoreKind kind) {
-  if (kind == KeyStoreKind::SecretService) return "Secret Service";
+  if (kind == KeyStoreKind::Keyring) return "Secret Service";
   return "key file " + protect_store::KeyFilePath();
 }
 
@@ -93,10 +93,10 @@ bool ParseValue(std::string_view value, KeyName& name, std::string_view& sealed,
   if (value.starts_with(kKeyFileV1)) {
     value.remove_prefix(kKeyFileV1.size());
   } else if (value.starts_with(kSecretServiceV1)) {
-    name.kind = KeyStoreKind::SecretService;
+    name.kind = KeyStoreKind::Keyring;
     value.remove_prefix(kSecretServiceV1.size());
   } else if (value.starts_with(kSecretServiceV2)) {
-    name.kind = KeyStoreKind::SecretService;
+    name.kind = KeyStoreKind::Keyring;
     value.remove_prefix(kSecretServiceV2.size());
     const size_t colon = value.find(':');
     if (colon == 0 || colon == std::string_view::npos) {
@@ -132,7 +132,7 @@ std::string Protect(const std::string& plain, std::string* note) {
   // Each store's problem, for the note; a store missing from the list is not in use.
   std::string problems[2] = {kNotInUse, kNotInUse};
   const auto problemOf = [&problems](KeyStoreKind kind) -> std::string& {
-    return problems[kind == KeyStoreKind::SecretService ? 0 : 1];
+    return problems[kind == KeyStoreKind::Keyring ? 0 : 1];
   };
   Key key;
   std::string prefix;
@@ -148,12 +148,12 @@ std::string Protect(const std::string& plain, std::string* note) {
       continue;
     }
     used = store->Kind();
-    prefix = std::string(kTag) + (used == KeyStoreKind::SecretService
+    prefix = std::string(kTag) + (used == KeyStoreKind::Keyring
                                       ? std::string(kSecretServiceV2) + id + ":"
                                       : std::string(kKeyFileV1));
     break;
   }
-  const std::string& secretServiceProblem = problemOf(KeyStoreKind::SecretService);
+  const std::string& secretServiceProblem = problemOf(KeyStoreKind::Keyring);
   if (prefix.empty()) {
     tell("no key store can be used (Secret Service: " + secretServiceProblem +
          "; key file: " + problemOf(KeyStoreKind::KeyFile) + ")");
@@ -166,7 +166,7 @@ std::string Protect(const std::string& plain, std::string* note) {
   crypto_secretbox_easy(sealed.data() + crypto_secretbox_NONCEBYTES,
                         reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
                         sealed.data(), key.data());
-  if (used == KeyStoreKind::SecretService) {
+  if (used == KeyStoreKind::Keyring) {
     tell(StoreName(used));
   } else {
     tell(StoreName(used) + " (Secret Service: " + secretServiceProblem + ")");
@@ -203,9 +203,8 @@ UnprotectResult Unprotect(const std::string& stored) {
   Key key;
   const KeyAnswer answer = FetchKey(name, key);
   if (answer.status == KeyStatus::Absent) {
-    result.reason = name.kind == KeyStoreKind::SecretService
-                        ? answer.reason
-                        : "the " + result.store + " does not exist";
+    result.reason = name.kind == KeyStoreKind::Keyring ? answer.reason
+                                                       : "the " + result.store + " does not exist";
     return result;
   }
   if (answer.status != KeyStatus::Found) {

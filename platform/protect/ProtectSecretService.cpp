@@ -459,7 +459,7 @@ namespace {
 
 class SecretServiceKeys final : public KeyStore {
  public:
-  KeyStoreKind Kind() const override { return KeyStoreKind::SecretService; }
+  KeyStoreKind Kind() const override { return KeyStoreKind::Keyring; }
   std::string Refused() override {
     std::string why;
     return protect_store::SecretServiceAvailable(why) ? "" : why;
