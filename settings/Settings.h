@@ -56,8 +56,8 @@ class Settings {
   _Logging Logging;
   _Totp Totp;
 
-  /// The defaults of `frmMain` and `Logging`: position 30/30, 350 x 300, flags false,
-  /// MaxFileSize 10485760, MaxUiLogLines 5000. Each absent key of the file reads as its default.
+  /// The defaults of `frmMain` and `Logging`, the one place their values are written: what
+  /// Default() sets, and what each key missing from the file reads as.
   static const _frmMain kDefaultMainWindow;
   static const _Logging kDefaultLogging;
 
