@@ -24,6 +24,7 @@
 #include "platform/desktop/DesktopScreen.h"
 #include "platform/desktop/GlibEvents.h"
 #include "platform/desktop/MessageBox.h"
+#include "settings/SecretUnlock.h"
 #include "settings/Settings.h"
 #include "settingsdialog/FormSettings.h"
 #include "ui_FormMain.h"
@@ -54,7 +55,8 @@ TfrmMain::TfrmMain(QWidget* owner)
     : QMainWindow(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                              Qt::WindowCloseButtonHint),
-      ui(std::make_unique<Ui::frmMain>()) {
+      ui(std::make_unique<Ui::frmMain>()),
+      secretUnlock_(std::make_unique<SecretUnlock>()) {
   InitResources();
   ui->setupUi(this);
   // Named in the .ui otherwise: uic's setupUi parameter would shadow the global reference.
@@ -162,7 +164,7 @@ void TfrmMain::FormShow(QObject*) {
     // Only once the window is up: the keyring may prompt, and nothing here waits for the answer.
     QTimer::singleShot(0, this, [this] {
       DispatchGlibMainContext(this);
-      appSettings.UnlockKeptSecret({});
+      secretUnlock_->Start(appSettings);
     });
   }
 }

@@ -14,6 +14,7 @@ class CStartupLog;
 class CTrayIcon;
 class ClockWarning;
 class QLabel;
+class SecretUnlock;
 class QTimer;
 namespace Ui {
 class frmMain;
@@ -95,6 +96,9 @@ class TfrmMain : public QMainWindow {
   bool trayMissingLogged_ = false;
   bool restoringFromTray_ = false;  // coming back from the tray is not a showing either
   bool hideAtFirstShow_ = false;
+  // The keyring unlock for a secret the read kept locked: its outcome reaches appSettings only
+  // while the window exists.
+  std::unique_ptr<SecretUnlock> secretUnlock_;
 };
 
 extern TfrmMain* frmMain;

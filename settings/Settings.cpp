@@ -15,9 +15,17 @@
 
 Settings appSettings;
 
-namespace {
+const Settings::_frmMain Settings::kDefaultMainWindow = {.AppPositionX = 30,
+                                                         .AppPositionY = 30,
+                                                         .AppHeight = 300,
+                                                         .AppWidth = 350,
+                                                         .Maximized = false,
+                                                         .AlwaysOnTop = false,
+                                                         .TrayIcon = false};
+const Settings::_Logging Settings::kDefaultLogging = {
+    .LogToFile = false, .Flush = false, .MaxFileSize = 10485760, .MaxUiLogLines = 5000};
 
-constexpr int32_t kDefaultMaxFileSize = 10485760;
+namespace {
 
 void LogLine(const std::string& line) {
   CSingleton<CLog>::Instance()->Write("Settings: %s\n", line.c_str());
@@ -48,24 +56,24 @@ std::string SecretText(const Json::Value& value) {
 // would hold up the start (a link to /dev/zero would read until memory runs out).
 constexpr size_t kMaxFileBytes = size_t{1} << 20;
 
-void ReadMainWindow(const Json::Value& group, Settings::_frmMain& main) {
+void ReadMainWindow(const Json::Value& group, const ScreenSize& screen, Settings::_frmMain& main) {
+  const Settings::_frmMain& defaults = Settings::kDefaultMainWindow;
   // The window is kept on the primary screen, whose usable height leaves room for a task bar.
-  const ScreenSize screen = PrimaryScreenSize();
   const int32_t W = screen.width;
   const int32_t H = screen.height - 32;
-  main.AppWidth = group.get("AppWidth", 350).asInt();
-  main.AppHeight = group.get("AppHeight", 300).asInt();
+  main.AppWidth = group.get("AppWidth", defaults.AppWidth).asInt();
+  main.AppHeight = group.get("AppHeight", defaults.AppHeight).asInt();
   if (main.AppWidth < 250 || main.AppWidth > W + 20) main.AppWidth = 250;
   if (main.AppHeight < 200 || main.AppHeight > H + 20) main.AppHeight = 200;
-  main.AppPositionX = group.get("AppPositionX", 30).asInt();
-  main.AppPositionY = group.get("AppPositionY", 30).asInt();
+  main.AppPositionX = group.get("AppPositionX", defaults.AppPositionX).asInt();
+  main.AppPositionY = group.get("AppPositionY", defaults.AppPositionY).asInt();
   if (main.AppPositionX < 0) main.AppPositionX = 0;
   if (main.AppPositionY < 0) main.AppPositionY = 0;
   if (main.AppPositionX > W - main.AppWidth) main.AppPositionX = W - main.AppWidth;
   if (main.AppPositionY > H - main.AppHeight) main.AppPositionY = H - main.AppHeight;
-  main.Maximized = group.get("Maximized", false).asBool();
-  main.AlwaysOnTop = group.get("AlwaysOnTop", false).asBool();
-  main.TrayIcon = group.get("TrayIcon", false).asBool();
+  main.Maximized = group.get("Maximized", defaults.Maximized).asBool();
+  main.AlwaysOnTop = group.get("AlwaysOnTop", defaults.AlwaysOnTop).asBool();
+  main.TrayIcon = group.get("TrayIcon", defaults.TrayIcon).asBool();
 }
 
 Json::Value MainWindowJson(const Settings::_frmMain& main) {
@@ -81,11 +89,12 @@ Json::Value MainWindowJson(const Settings::_frmMain& main) {
 }
 
 void ReadLogging(const Json::Value& group, Settings::_Logging& logging) {
-  logging.LogToFile = group.get("LogToFile", false).asBool();
+  const Settings::_Logging& defaults = Settings::kDefaultLogging;
+  logging.LogToFile = group.get("LogToFile", defaults.LogToFile).asBool();
   logging.Flush = group.get("Flush", logging.Flush).asBool();
   logging.MaxFileSize = group.get("MaxFileSize", logging.MaxFileSize).asInt();
-  if (logging.MaxFileSize < 0) logging.MaxFileSize = kDefaultMaxFileSize;
-  logging.MaxUiLogLines = group.get("MaxUiLogLines", 5000u).asUInt();
+  if (logging.MaxFileSize < 0) logging.MaxFileSize = defaults.MaxFileSize;
+  logging.MaxUiLogLines = group.get("MaxUiLogLines", defaults.MaxUiLogLines).asUInt();
 }
 
 Json::Value LoggingJson(const Settings::_Logging& logging) {
@@ -100,20 +109,13 @@ Json::Value LoggingJson(const Settings::_Logging& logging) {
 }  // namespace
 
 void Settings::Default() {
-  frmMain.AppPositionX = 30;
-  frmMain.AppPositionY = 30;
-  frmMain.AppHeight = 300;
-  frmMain.AppWidth = 350;
-  frmMain.Maximized = false;
-  frmMain.AlwaysOnTop = false;
-  frmMain.TrayIcon = false;
-  Logging.LogToFile = false;
-  Logging.Flush = false;
-  Logging.MaxFileSize = kDefaultMaxFileSize;
-  Logging.MaxUiLogLines = 5000;
+  frmMain = kDefaultMainWindow;
+  Logging = kDefaultLogging;
 }
 
-int Settings::Read(const std::string& path) {
+int Settings::Read(const std::string& path) { return Read(path, PrimaryScreenSize()); }
+
+int Settings::Read(const std::string& path, const ScreenSize& screen) {
   Default();
   backupPending_.clear();
 
@@ -124,11 +126,13 @@ int Settings::Read(const std::string& path) {
   // is a file in another user's folder. Write refuses the same folders.
   if (!FollowTrustedLinks(path, target, problem)) {
     backupPending_ = path;
-    backupSeen_ = {};
+    backupSeen_.reset();
     LogLine(problem + ", so " + path + " is neither read nor written; defaults are used");
     return 2;
   }
-  const ReadStatus found = ReadRegularFile(target, kMaxFileBytes, text, backupSeen_, problem);
+  FileIdentity seen;
+  const ReadStatus found = ReadRegularFile(target, kMaxFileBytes, text, seen, problem);
+  backupSeen_ = std::make_shared<const FileIdentity>(seen);
   Json::Value root;
   bool parsed = false;
   if (found == ReadStatus::Read) {
@@ -163,7 +167,7 @@ int Settings::Read(const std::string& path) {
 
   // A conversion error in any group stops the read there: the groups after it stay unread.
   try {
-    ReadMainWindow(Group(root, "frmMain"), frmMain);
+    ReadMainWindow(Group(root, "frmMain"), screen, frmMain);
     ReadLogging(Group(root, "Logging"), Logging);
     const Json::Value* totp = Member(root, "Totp");
     if (totp != nullptr && totp->type() == Json::objectValue) ReadTotp(*totp);
@@ -182,17 +186,17 @@ void Settings::ReadTotp(const Json::Value& group) {
     switch (secret.status) {
       case UnprotectStatus::Plain:
         Totp.Password = secret.secret;
-        Totp.stored_ = {};
+        storedSecret_ = {};
         break;
       case UnprotectStatus::Unprotected:
         Totp.Password = secret.secret;
-        Totp.stored_ = {StoredSecret::Found::Opened, storedText, FingerprintOf(secret.secret)};
+        storedSecret_ = {StoredSecret::Found::Opened, storedText, FingerprintOf(secret.secret)};
         LogLine("the stored secret was opened with the key from the " + secret.store);
         break;
       case UnprotectStatus::Unavailable:
         // Kept as it is, so that Write puts it back and a keyring that is locked or away today
         // does not lose the secret for good.
-        Totp.stored_ = {StoredSecret::Found::Unopened, storedText, {}, secret.locked};
+        storedSecret_ = {StoredSecret::Found::Unopened, storedText, {}, secret.locked};
         LogLine("the stored secret cannot be turned back now (" + secret.reason +
                 "); it is kept in the file unchanged");
         break;
@@ -228,7 +232,7 @@ int Settings::Write(const std::string& path) {
   // Whatever file the write replaces is kept, unless it is the version this record holds whole:
   // the one Read took over completely, or the one the last Write made.
   std::optional<FileIdentity> own;
-  if (backupPending_.empty()) own = backupSeen_;
+  if (backupPending_.empty() && backupSeen_) own = *backupSeen_;
   const std::string backup = path + ".bak";
   ReplaceOutcome outcome;
   // The file the links were followed to when they were checked; the copy stays beside `path`.
@@ -238,74 +242,25 @@ int Settings::Write(const std::string& path) {
     return 1;
   }
   if (outcome.replaced == Replaced::Kept) {
-    if (!backupPending_.empty() && outcome.old == backupSeen_) {
+    if (!backupPending_.empty() && backupSeen_ && outcome.old == *backupSeen_) {
       LogLine(path + " was not read completely; the old file is kept as " + backup);
     } else {
       LogLine(path + " has changed since it was read (written by another program?); the file " +
               "replaced is kept as " + backup);
     }
   }
-  backupSeen_ = outcome.written;
+  backupSeen_ = std::make_shared<const FileIdentity>(outcome.written);
   backupPending_.clear();
   return secretStored ? 0 : 1;
 }
 
 bool Settings::KeptSecretIsLocked() const {
-  return Totp.stored_.found == StoredSecret::Found::Unopened && Totp.stored_.locked;
-}
-
-bool Settings::UnlockKeptSecret(std::function<void(bool opened)> done) {
-  if (!KeptSecretIsLocked()) return false;
-  const std::string value = Totp.stored_.text;
-  std::string reason;
-  const bool started = UnlockKeyFor(
-      value,
-      [this, value, done = std::move(done)](KeyringUnlock outcome, const std::string& why) {
-        bool opened = false;
-        if (outcome == KeyringUnlock::Unlocked) {
-          opened = OpenKeptSecret(value);
-        } else {
-          LogLine("the keyring stays locked (" + why +
-                  "); the stored secret is kept in the file unchanged");
-        }
-        if (done) done(opened);
-      },
-      reason);
-  if (started) {
-    LogLine("asking for the keyring to be unlocked, to open the stored secret");
-  } else {
-    LogLine("the keyring is not unlocked (" + reason +
-            "); the stored secret is kept in the file unchanged");
-  }
-  return started;
-}
-
-bool Settings::OpenKeptSecret(const std::string& value) {
-  // The record may have moved on while the prompt was up: read again, or given another secret.
-  if (!KeptSecretIsLocked() || Totp.stored_.text != value) return false;
-  if (!Totp.Password.empty()) {
-    LogLine("the keyring was unlocked, but a new secret was set meanwhile; it stays in use");
-    return false;
-  }
-  UnprotectResult secret = Unprotect(value);
-  const bool opened = secret.status == UnprotectStatus::Unprotected;
-  if (opened) {
-    Totp.Password = secret.secret;
-    Totp.stored_ = {StoredSecret::Found::Opened, value, FingerprintOf(secret.secret)};
-    LogLine("the keyring was unlocked; the stored secret was opened with the key from the " +
-            secret.store + " and is used from now on");
-  } else {
-    Totp.stored_.locked = secret.locked;
-    LogLine("the keyring was unlocked, but the stored secret still cannot be turned back (" +
-            secret.reason + "); it is kept in the file unchanged");
-  }
-  WipeSecret(secret.secret);
-  return opened;
+  return storedSecret_.found == StoredSecret::Found::Unopened && storedSecret_.locked;
 }
 
 Json::Value Settings::TotpJson(bool& secretStored) const {
   Json::Value group(Json::objectValue);
-  const StoredSecret& stored = Totp.stored_;
+  const StoredSecret& stored = storedSecret_;
   const bool opened = stored.found == StoredSecret::Found::Opened &&
                       FingerprintOf(Totp.Password) == stored.fingerprint;
   switch (

@@ -2,15 +2,16 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <string>
 
-#include "platform/base/Files.h"
 #include "settings/StoredSecret.h"
 
 namespace Json {
 class Value;
 }
+struct FileIdentity;
+struct ScreenSize;
 
 /// The record of all options. A value type: copying copies every member, including what the
 /// record remembers about the file it was read from (see Read and Write).
@@ -27,6 +28,8 @@ class Settings {
     bool Maximized;        ///< the main window was maximised when it closed
     bool AlwaysOnTop;      ///< the main window stays above other windows
     bool TrayIcon;         ///< an icon in the system tray stands for the program
+
+    bool operator==(const _frmMain&) const = default;
   };
   /// Logging options. No constructor: zeros until Default() runs.
   struct _Logging {
@@ -34,6 +37,8 @@ class Settings {
     bool Flush;              ///< carried through the file only
     int32_t MaxFileSize;     ///< bytes, 0 or more; carried through the file only
     uint32_t MaxUiLogLines;  ///< number of lines that the log window keeps
+
+    bool operator==(const _Logging&) const = default;
   };
   /// The secret and its switches. Default(): never; the constructor empties the secret and
   /// clears both flags, and after that only Read and the program's own changes touch them.
@@ -43,10 +48,7 @@ class Settings {
     bool StorePasswordInFile;   ///< keep the secret (protected) in the settings file
     bool RefreshAutomatically;  ///< the main window's automatic refresh box, kept between runs
 
-   private:
-    friend class Settings;
-    // What the last Read found in "Password", for the rule of what Write puts there.
-    StoredSecret stored_;
+    bool operator==(const _Totp&) const = default;
   };
 
   Settings() : frmMain(), Logging() {}
@@ -55,13 +57,18 @@ class Settings {
   _Logging Logging;
   _Totp Totp;
 
-  /// Sets every field of `frmMain` and `Logging` to its default (position 30/30, 350 x 300,
-  /// flags false (TrayIcon included), MaxFileSize 10485760, MaxUiLogLines 5000); `Totp` is left
-  /// alone.
+  /// The defaults of `frmMain` and `Logging`, the one place their values are written: what
+  /// Default() sets, and what each key missing from the file reads as.
+  static const _frmMain kDefaultMainWindow;
+  static const _Logging kDefaultLogging;
+
+  /// Sets every field of `frmMain` and `Logging` to its default (kDefaultMainWindow,
+  /// kDefaultLogging); `Totp` is left alone.
   void Default();
 
   /// Fills the record from the settings file at `path`: first Default(), then each value the
-  /// file holds, with the main window's size and place kept on the primary screen. A protected
+  /// file holds, with the main window's size and place kept on `screen` (the primary screen in
+  /// device-independent pixels, whose usable height leaves 32 pixels for a task bar). A protected
   /// "Password" is turned back into the plain secret; one that cannot be turned back now leaves
   /// `Totp.Password` as it was and is remembered for Write.
   /// Returns 0 when the file was read; 1 when a value could not be converted (the read stopped at
@@ -71,6 +78,8 @@ class Settings {
   /// or its text is not valid JSON (main-window and logging defaults, TOTP group untouched; the
   /// log says why; also 2, without reading, when the file's folder, or that of a link on the way
   /// to it, belongs to a user other than this one or root, or others may write in it).
+  int Read(const std::string& path, const ScreenSize& screen);
+  /// Read(path, PrimaryScreenSize()): against the real primary screen.
   int Read(const std::string& path);
 
   /// Writes the whole record to `path`, replacing the file in one step (a temporary file in the
@@ -92,34 +101,25 @@ class Settings {
   int Write(const std::string& path);
 
   /// True when the last Read kept a protected "Password" that it could not open because the
-  /// keyring holding its key is locked: UnlockKeptSecret() may open it.
+  /// keyring holding its key is locked: a SecretUnlock may open it.
   bool KeptSecretIsLocked() const;
-
-  /// Asks for the keyring that holds the kept secret's key to be unlocked; the Secret Service may
-  /// prompt the user, and nothing waits for that: this returns at once (after a few bounded
-  /// calls). When the keyring is unlocked, the kept value is opened and, unless a secret was set
-  /// since, becomes `Totp.Password` and counts as the one Read opened (Write puts it back as it
-  /// was read); `done(true)` then. Dismissed, failed, or the service gone: the kept value stays as
-  /// it is for Write, and `done(false)`. An unanswered prompt never calls `done`. The log says
-  /// each step. Returns false, never calling `done`, when no unlock can start (nothing locked, no
-  /// display to prompt on, no Secret Service). `done` may be empty; it and the record's update
-  /// run from the calling thread's GLib main context, so the record must outlive the unlock (as
-  /// appSettings does).
-  bool UnlockKeptSecret(std::function<void(bool opened)> done);
 
  private:
   // The TOTP group's reader and writer: the only ones that need the record's memory of the file.
   void ReadTotp(const Json::Value& group);
   Json::Value TotpJson(bool& secretStored) const;
-  // Opens `value` after an unlock when it is still the value kept; true when it became the secret.
-  bool OpenKeptSecret(const std::string& value);
+  friend class SecretUnlock;  // opens a kept secret once its keyring is unlocked
+
+  // What the last Read found in "Password", for the rule of what Write puts there.
+  StoredSecret storedSecret_;
 
   // The file that Read could not take over completely; empty when Read took it over, or after
   // a Write.
   std::string backupPending_;
   // The version of the file that Read saw, or that the last Write made: unless Read left it
-  // pending, the one version a Write replaces without keeping a copy.
-  FileIdentity backupSeen_;
+  // pending, the one version a Write replaces without keeping a copy. Shared between copies and
+  // never changed, only replaced, so copies still behave as values.
+  std::shared_ptr<const FileIdentity> backupSeen_;
 };
 
 /// The one process-wide instance: empty secret, both TOTP flags false, every other field 0

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/base/Screen.h"
+#include "platform/protect/KeyStore.h"
 #include "platform/protect/Protect.h"
 #include "settings/Settings.h"
 
@@ -45,11 +46,10 @@ void AddPeakRss(benchmark::State& state) {
 }
 
 void Read(benchmark::State& state, const std::string& path, int expected) {
-  const ScopedPrimaryScreenSizeForTesting screen(ScreenSize{1280, 1024});
-  const ScopedKeyStoresForTesting stores(KeyStores::None);
+  const ScopedKeyStoresForTesting stores(KeyStoreList{});
   for (auto _ : state) {
     Settings s;
-    const int status = s.Read(path);
+    const int status = s.Read(path, ScreenSize{1280, 1024});
     if (status != expected) state.SkipWithError("unexpected read status");
     benchmark::DoNotOptimize(s.frmMain.AppWidth);
   }
@@ -86,10 +86,9 @@ void BM_WriteBesideManyFiles(benchmark::State& state) {
   for (int i = 0; i < 1000; ++i) std::ofstream(folder + "/file" + std::to_string(i)) << i;
   const std::string path = folder + "/ventrask.json";
   std::ofstream(path) << kReal;
-  const ScopedPrimaryScreenSizeForTesting screen(ScreenSize{1280, 1024});
-  const ScopedKeyStoresForTesting stores(KeyStores::None);
+  const ScopedKeyStoresForTesting stores(KeyStoreList{});
   Settings s;
-  if (s.Read(path) != 0) state.SkipWithError("unexpected read status");
+  if (s.Read(path, ScreenSize{1280, 1024}) != 0) state.SkipWithError("unexpected read status");
   for (auto _ : state) {
     s.frmMain.AppWidth = s.frmMain.AppWidth == 350 ? 360 : 350;
     if (s.Write(path) != 0) state.SkipWithError("unexpected write status");

@@ -3,12 +3,10 @@
 namespace {
 
 ScreenSizeSource source = nullptr;
-std::optional<ScreenSize> fixedSize;
 
 }  // namespace
 
 ScreenSize PrimaryScreenSize() {
-  if (fixedSize) return *fixedSize;
   if (source != nullptr) {
     if (const std::optional<ScreenSize> size = source()) return *size;
   }
@@ -16,6 +14,3 @@ ScreenSize PrimaryScreenSize() {
 }
 
 void SetPrimaryScreenSource(ScreenSizeSource newSource) { source = newSource; }
-
-ScopedPrimaryScreenSizeForTesting::ScopedPrimaryScreenSizeForTesting(std::optional<ScreenSize> size)
-    : ScopedForTesting(fixedSize, size) {}

@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/base/ScopedForTesting.h"
-
 /// Width and height of a screen in device-independent pixels.
 struct ScreenSize {
   int32_t width;
@@ -24,13 +22,5 @@ using ScreenSizeSource = std::optional<ScreenSize> (*)();
 ScreenSize PrimaryScreenSize();
 
 /// Installs the source of the real screen (the desktop layer does this while its application
-/// object exists); nullptr removes it.
+/// object exists); nullptr removes it. Tests pass a size to Settings::Read instead.
 void SetPrimaryScreenSource(ScreenSizeSource source);
-
-/// Makes PrimaryScreenSize() return `size` while the guard lives, whatever the source
-/// (std::nullopt: what the source says); what was in place before comes back at its end. For
-/// tests and outside checks that need fixed limits.
-class ScopedPrimaryScreenSizeForTesting : public ScopedForTesting<std::optional<ScreenSize>> {
- public:
-  explicit ScopedPrimaryScreenSizeForTesting(std::optional<ScreenSize> size);
-};

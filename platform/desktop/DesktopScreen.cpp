@@ -25,10 +25,4 @@ bool WindowPlaceKnown() {
 }
 
 ScopedWindowPlaceKnownForTesting::ScopedWindowPlaceKnownForTesting(bool known)
-    : previous_(placeKnownForTesting) {
-  placeKnownForTesting = known;
-}
-
-ScopedWindowPlaceKnownForTesting::~ScopedWindowPlaceKnownForTesting() {
-  placeKnownForTesting = previous_;
-}
+    : ScopedForTesting(placeKnownForTesting, known) {}

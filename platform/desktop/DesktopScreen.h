@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "platform/base/ScopedForTesting.h"
 #include "platform/base/Screen.h"
 
 /// The primary screen of the running QGuiApplication in device-independent pixels;
@@ -18,13 +19,7 @@ bool WindowPlaceKnown();
 
 /// Makes WindowPlaceKnown() return `known` while it exists; the previous answer comes back on
 /// destruction.
-class ScopedWindowPlaceKnownForTesting {
+class ScopedWindowPlaceKnownForTesting : public ScopedForTesting<std::optional<bool>> {
  public:
   explicit ScopedWindowPlaceKnownForTesting(bool known);
-  ~ScopedWindowPlaceKnownForTesting();
-  ScopedWindowPlaceKnownForTesting(const ScopedWindowPlaceKnownForTesting&) = delete;
-  ScopedWindowPlaceKnownForTesting& operator=(const ScopedWindowPlaceKnownForTesting&) = delete;
-
- private:
-  std::optional<bool> previous_;
 };

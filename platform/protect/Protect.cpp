@@ -2,10 +2,11 @@
 
 #include <sodium.h>
 
-#include <atomic>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/protect/KeyStore.h"
 #include "platform/protect/ProtectStore.h"
 
 namespace protect_store {
@@ -50,41 +51,38 @@ constexpr std::string_view kSecretServiceV2 = "2:ss:";  // followed by the key's
 constexpr std::string_view kSecretServiceV1 = "1:ss:";  // the key without an id
 constexpr std::string_view kKeyFileV1 = "1:kf:";
 
-std::atomic<KeyStores> allowedStores{KeyStores::Any};
-std::atomic<unsigned long> keyStoreRequests{0};
+KeyStoreList& StoresInUse() {
+  static KeyStoreList stores{&SecretServiceStore(), &KeyFileStore()};
+  return stores;
+}
+
+KeyStore* StoreOfKind(KeyStoreKind kind) {
+  for (KeyStore* store : StoresInUse()) {
+    if (store->Kind() == kind) return store;
+  }
+  return nullptr;
+}
 
 // Where a protected value says its key is.
 struct KeyName {
-  bool secretService = false;
+  KeyStoreKind kind = KeyStoreKind::KeyFile;
   std::string id;  // of the Secret Service key; "" for the key without one
 };
 
-std::string StoreName(const KeyName& name) {
-  if (name.secretService) return "Secret Service";
+std::string StoreName(KeyStoreKind kind) {
+  if (kind == KeyStoreKind::Keyring) return "Secret Service";
   return "key file " + protect_store::KeyFilePath();
 }
 
-// Why the Secret Service may not be asked now, or "" when it may.
-std::string SecretServiceRefused() {
-  const KeyStores stores = allowedStores.load();
-  if (stores == KeyStores::None) return "no key store may be used";
-  if (stores == KeyStores::KeyFileOnly) return "Secret Service not used";
-  std::string why;
-  if (!protect_store::SecretServiceAvailable(why)) return why;
-  return "";
-}
+constexpr const char* kNotInUse = "not in use here";
 
 KeyAnswer FetchKey(const KeyName& name, Key& key) {
-  keyStoreRequests.fetch_add(1, std::memory_order_relaxed);
-  if (name.secretService) {
-    const std::string refused = SecretServiceRefused();
-    if (!refused.empty()) return {KeyStatus::Failed, refused};
-    return protect_store::SecretServiceLoadKey(name.id, key);
-  }
-  if (allowedStores.load() == KeyStores::None) {
-    return {KeyStatus::Failed, "no key store may be used"};
-  }
-  return protect_store::KeyFileKey(key, false);
+  KeyStore* store = StoreOfKind(name.kind);
+  if (store == nullptr)
+    return {KeyStatus::Failed, "the " + StoreName(name.kind) + " is " + kNotInUse};
+  const std::string refused = store->Refused();
+  if (!refused.empty()) return {KeyStatus::Failed, refused};
+  return store->LoadKey(name.id, key);
 }
 
 // Splits a tagged value into the key it names and its base64 part; `problem` says what is wrong
@@ -95,10 +93,10 @@ bool ParseValue(std::string_view value, KeyName& name, std::string_view& sealed,
   if (value.starts_with(kKeyFileV1)) {
     value.remove_prefix(kKeyFileV1.size());
   } else if (value.starts_with(kSecretServiceV1)) {
-    name.secretService = true;
+    name.kind = KeyStoreKind::Keyring;
     value.remove_prefix(kSecretServiceV1.size());
   } else if (value.starts_with(kSecretServiceV2)) {
-    name.secretService = true;
+    name.kind = KeyStoreKind::Keyring;
     value.remove_prefix(kSecretServiceV2.size());
     const size_t colon = value.find(':');
     if (colon == 0 || colon == std::string_view::npos) {
@@ -131,29 +129,35 @@ std::string Protect(const std::string& plain, std::string* note) {
     return "";
   }
 
+  // Each store's problem, for the note; a store missing from the list is not in use.
+  std::string problems[2] = {kNotInUse, kNotInUse};
+  const auto problemOf = [&problems](KeyStoreKind kind) -> std::string& {
+    return problems[kind == KeyStoreKind::Keyring ? 0 : 1];
+  };
   Key key;
   std::string prefix;
-  keyStoreRequests.fetch_add(1, std::memory_order_relaxed);
-  std::string secretServiceProblem = SecretServiceRefused();
-  if (secretServiceProblem.empty()) {
+  KeyStoreKind used = KeyStoreKind::KeyFile;
+  for (KeyStore* store : StoresInUse()) {
+    std::string& problem = problemOf(store->Kind());
+    problem = store->Refused();
+    if (!problem.empty()) continue;
     std::string id;
-    const KeyAnswer answer = protect_store::SecretServiceSealingKey(key, id);
-    if (answer.status == KeyStatus::Found) {
-      prefix = std::string(kTag) + std::string(kSecretServiceV2) + id + ":";
-    } else {
-      secretServiceProblem = answer.reason;
-    }
-  }
-  if (prefix.empty()) {
-    const KeyAnswer answer = allowedStores.load() == KeyStores::None
-                                 ? KeyAnswer{KeyStatus::Failed, "no key store may be used"}
-                                 : protect_store::KeyFileKey(key, true);
+    const KeyAnswer answer = store->SealingKey(key, id);
     if (answer.status != KeyStatus::Found) {
-      tell("no key store can be used (Secret Service: " + secretServiceProblem +
-           "; key file: " + answer.reason + ")");
-      return "";
+      problem = answer.reason;
+      continue;
     }
-    prefix = std::string(kTag) + std::string(kKeyFileV1);
+    used = store->Kind();
+    prefix = std::string(kTag) + (used == KeyStoreKind::Keyring
+                                      ? std::string(kSecretServiceV2) + id + ":"
+                                      : std::string(kKeyFileV1));
+    break;
+  }
+  const std::string& secretServiceProblem = problemOf(KeyStoreKind::Keyring);
+  if (prefix.empty()) {
+    tell("no key store can be used (Secret Service: " + secretServiceProblem +
+         "; key file: " + problemOf(KeyStoreKind::KeyFile) + ")");
+    return "";
   }
 
   std::vector<unsigned char> sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES +
@@ -162,10 +166,10 @@ std::string Protect(const std::string& plain, std::string* note) {
   crypto_secretbox_easy(sealed.data() + crypto_secretbox_NONCEBYTES,
                         reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
                         sealed.data(), key.data());
-  if (secretServiceProblem.empty()) {
-    tell("Secret Service");
+  if (used == KeyStoreKind::Keyring) {
+    tell(StoreName(used));
   } else {
-    tell(StoreName(KeyName{}) + " (Secret Service: " + secretServiceProblem + ")");
+    tell(StoreName(used) + " (Secret Service: " + secretServiceProblem + ")");
   }
   return prefix + protect_store::EncodeBase64(sealed.data(), sealed.size());
 }
@@ -181,7 +185,7 @@ UnprotectResult Unprotect(const std::string& stored) {
   KeyName name;
   std::string_view text;
   if (!ParseValue(stored, name, text, result.reason)) return result;
-  result.store = StoreName(name);
+  result.store = StoreName(name.kind);
 
   std::vector<unsigned char> sealed(text.size() / 4 * 3 + 3);
   size_t size = 0;
@@ -199,7 +203,8 @@ UnprotectResult Unprotect(const std::string& stored) {
   Key key;
   const KeyAnswer answer = FetchKey(name, key);
   if (answer.status == KeyStatus::Absent) {
-    result.reason = name.secretService ? answer.reason : "the " + result.store + " does not exist";
+    result.reason = name.kind == KeyStoreKind::Keyring ? answer.reason
+                                                       : "the " + result.store + " does not exist";
     return result;
   }
   if (answer.status != KeyStatus::Found) {
@@ -239,20 +244,21 @@ std::array<unsigned char, 32> FingerprintOf(const std::string& secret) {
   return digest;
 }
 
-bool UnlockKeyFor(const std::string& stored, KeyringUnlockDone done, std::string& reason) {
+PendingUnlock UnlockKeyFor(const std::string& stored, KeyringUnlockDone done, std::string& reason) {
   KeyName name;
   std::string_view sealed;
   if (!IsProtected(stored) || !ParseValue(stored, name, sealed, reason)) {
     if (reason.empty()) reason = "the value is not protected";
-    return false;
+    return {};
   }
-  if (!name.secretService) {
-    reason = "the key file has no keyring to unlock";
-    return false;
+  KeyStore* store = StoreOfKind(name.kind);
+  if (store == nullptr) {
+    reason = "the " + StoreName(name.kind) + " is " + kNotInUse;
+    return {};
   }
-  reason = SecretServiceRefused();
-  if (!reason.empty()) return false;
-  return protect_store::SecretServiceUnlock(name.id, std::move(done), reason);
+  reason = store->Refused();
+  if (!reason.empty()) return {};
+  return store->Unlock(name.id, std::move(done), reason);
 }
 
 void WipeSecret(std::string& text) {
@@ -262,9 +268,7 @@ void WipeSecret(std::string& text) {
   text.clear();
 }
 
-ScopedKeyStoresForTesting::ScopedKeyStoresForTesting(KeyStores stores)
-    : saved_(allowedStores.exchange(stores)) {}
+const KeyStoreList& KeyStoresInUse() { return StoresInUse(); }
 
-ScopedKeyStoresForTesting::~ScopedKeyStoresForTesting() { allowedStores.store(saved_); }
-
-unsigned long KeyStoreRequestsForTesting() { return keyStoreRequests.load(); }
+ScopedKeyStoresForTesting::ScopedKeyStoresForTesting(KeyStoreList stores)
+    : ScopedForTesting(StoresInUse(), std::move(stores)) {}

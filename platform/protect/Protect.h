@@ -61,15 +61,44 @@ enum class KeyringUnlock {
 /// Receives the outcome of an unlock and, for the log, a reason (never a secret).
 using KeyringUnlockDone = std::function<void(KeyringUnlock, const std::string&)>;
 
+namespace protect_store {
+struct UnlockJob;
+}
+
+/// An unlock started by UnlockKeyFor(), held by whoever receives its outcome. Once the handle is
+/// gone (or Forget() ran), `done` never runs. The unlock itself is not cancelled: cancelling asks
+/// the Secret Service to dismiss its prompt, and the gnome-keyring of Debian 12 aborts on that
+/// dismissal (an assertion in gkd-secret-unlock.c), taking every keyring of the session with it.
+/// An unanswered prompt therefore stays up until the keyring gives up on it. Move-only; user-
+/// interface thread only.
+class PendingUnlock {
+ public:
+  PendingUnlock() = default;
+  explicit PendingUnlock(protect_store::UnlockJob* job) : job_(job) {}
+  ~PendingUnlock() { Forget(); }
+  PendingUnlock(PendingUnlock&& other) noexcept;
+  PendingUnlock& operator=(PendingUnlock&& other) noexcept;
+  PendingUnlock(const PendingUnlock&) = delete;
+  PendingUnlock& operator=(const PendingUnlock&) = delete;
+
+  /// True from the start of the unlock until it has reported or been forgotten.
+  bool Pending() const;
+  /// Makes sure `done` never runs; nothing is asked of the Secret Service.
+  void Forget();
+
+ private:
+  protect_store::UnlockJob* job_ = nullptr;
+};
+
 /// Starts unlocking the keyring that holds the key of `stored`, a value for which Unprotect()
 /// said `locked`; the Secret Service may ask the user for the keyring's password. Returns at
 /// once: `done` runs once, later, from the GLib main context of the calling thread (which that
 /// thread must dispatch), when the user answers, the unlock fails or the Secret Service leaves
-/// the bus; a prompt nobody answers leaves it pending, blocking nothing. Returns false, never
-/// calling `done`,
-/// when no unlock can start (no display to prompt on, no Secret Service, nothing locked, a
-/// value of the key file); `reason` then says why.
-bool UnlockKeyFor(const std::string& stored, KeyringUnlockDone done, std::string& reason);
+/// the bus, unless the returned handle is gone by then; a prompt nobody answers leaves it
+/// pending, blocking nothing. Returns a handle that is not Pending(), never calling `done`, when
+/// no unlock can start (no display to prompt on, no Secret Service, nothing locked, a value of
+/// the key file); `reason` then says why.
+PendingUnlock UnlockKeyFor(const std::string& stored, KeyringUnlockDone done, std::string& reason);
 
 /// True when `stored` carries the protected tag (well formed or not).
 bool IsProtected(const std::string& stored);
@@ -82,27 +111,3 @@ std::array<unsigned char, 32> FingerprintOf(const std::string& secret);
 /// Overwrites the whole buffer of `text` (its capacity, not only its length) with zeros, then
 /// empties it; for copies of a secret that are no longer needed.
 void WipeSecret(std::string& text);
-
-/// Which key stores Protect() and Unprotect() may use.
-enum class KeyStores {
-  Any,          ///< the Secret Service when it answers, otherwise the key file (the default)
-  KeyFileOnly,  ///< never talk to D-Bus
-  None,         ///< no store at all: Protect() gives "", protected values are Unavailable
-};
-
-/// Restricts the key stores while the guard lives, for tests and fuzzers that must stay off
-/// D-Bus; the stores allowed before come back at its end. Not copyable.
-class ScopedKeyStoresForTesting {
- public:
-  explicit ScopedKeyStoresForTesting(KeyStores stores);
-  ~ScopedKeyStoresForTesting();
-  ScopedKeyStoresForTesting(const ScopedKeyStoresForTesting&) = delete;
-  ScopedKeyStoresForTesting& operator=(const ScopedKeyStoresForTesting&) = delete;
-
- private:
-  KeyStores saved_;
-};
-
-/// How many times Protect() and Unprotect() have asked a key store for the key since the program
-/// started (a refused store counts too); for tests that check a path never waits on a store.
-unsigned long KeyStoreRequestsForTesting();

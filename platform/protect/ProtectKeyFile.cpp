@@ -150,3 +150,29 @@ KeyAnswer KeyFileKey(Key& key, bool create) {
 }
 
 }  // namespace protect_store
+
+namespace {
+
+class KeyFileKeys final : public KeyStore {
+ public:
+  KeyStoreKind Kind() const override { return KeyStoreKind::KeyFile; }
+  std::string Refused() override { return ""; }
+  protect_store::KeyAnswer LoadKey(const std::string&, protect_store::Key& key) override {
+    return protect_store::KeyFileKey(key, false);
+  }
+  protect_store::KeyAnswer SealingKey(protect_store::Key& key, std::string& id) override {
+    id.clear();
+    return protect_store::KeyFileKey(key, true);
+  }
+  PendingUnlock Unlock(const std::string&, KeyringUnlockDone, std::string& reason) override {
+    reason = "the key file has no keyring to unlock";
+    return {};
+  }
+};
+
+}  // namespace
+
+KeyStore& KeyFileStore() {
+  static KeyFileKeys store;
+  return store;
+}

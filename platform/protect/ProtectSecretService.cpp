@@ -16,13 +16,49 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
-#include <vector>
 
 #include "platform/protect/ProtectStore.h"
 
 namespace protect_store {
+// One unlock under way: reports once, whichever comes first of libsecret's answer and the
+// Secret Service leaving the bus (libsecret itself would wait for ever for a prompt whose
+// service is gone), and not at all once its handle has forgotten it. Counted references: the
+// handle's, the name watch's and libsecret's, since libsecret may answer long after the handle
+// is gone.
+struct UnlockJob {
+  KeyringUnlockDone done;
+  GCancellable* cancellable = g_cancellable_new();
+  guint watch = 0;
+  int refs = 1;
+  bool finished = false;
+
+  ~UnlockJob() { g_object_unref(cancellable); }
+
+  // Ends the job's part in the unlock without reporting.
+  void Stop() {
+    finished = true;
+    done = nullptr;
+    if (watch != 0) g_bus_unwatch_name(std::exchange(watch, 0));
+  }
+
+  void Finish(KeyringUnlock outcome, const std::string& reason) {
+    if (finished) return;
+    ++refs;  // the watch's reference may go while this runs
+    const KeyringUnlockDone report = std::move(done);
+    Stop();
+    report(outcome, reason);
+    Unref(this);
+  }
+
+  static void Unref(gpointer data) {
+    auto* job = static_cast<UnlockJob*>(data);
+    if (--job->refs == 0) delete job;
+  }
+};
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -31,19 +67,6 @@ constexpr auto kProbeTimeout = 1000ms;  // finding out whether a Secret Service 
 constexpr auto kCallTimeout = 5s;       // everything one key look-up asks of the Secret Service
 constexpr const char* kBusName = "org.freedesktop.secrets";
 
-const SecretSchema kSchema = {"org.ventrask.Ventrask.Key",
-                              SECRET_SCHEMA_NONE,
-                              {{"use", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                               {"id", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                               {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-                              0,
-                              nullptr,
-                              nullptr,
-                              nullptr,
-                              nullptr,
-                              nullptr,
-                              nullptr,
-                              nullptr};
 constexpr const char* kUse = "settings-file";
 constexpr const char* kLabel = "Ventrask settings key";
 constexpr size_t kIdBytes = 16;  // shown as 32 hex digits
@@ -80,56 +103,43 @@ class Deadline {
   std::thread thread_;
 };
 
-// Owns one GError. Move-only: two copies would free the same error.
-class ErrorHolder {
- public:
-  ErrorHolder() = default;
-  ~ErrorHolder() { g_clear_error(&error); }
-  ErrorHolder(const ErrorHolder&) = delete;
-  ErrorHolder& operator=(const ErrorHolder&) = delete;
-  ErrorHolder(ErrorHolder&& other) noexcept : error(std::exchange(other.error, nullptr)) {}
-  ErrorHolder& operator=(ErrorHolder&& other) noexcept {
-    if (this != &other) {
-      g_clear_error(&error);
-      error = std::exchange(other.error, nullptr);
-    }
-    return *this;
+// The one schema of this program's keys: "use" marks them, "id" tells them apart (keys made
+// before ids existed have none).
+const SecretSchema* KeySchema() {
+  static const SecretSchema schema = {"org.ventrask.Ventrask.Key",
+                                      SECRET_SCHEMA_NONE,
+                                      {{"use", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                       {"id", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                       {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+                                      0,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr};
+  return &schema;
+}
+
+// The attributes of key `id`; "" leaves the id out, which matches every key in a search.
+GHashTable* KeyAttributes(const std::string& id) {
+  GHashTable* attributes = secret_attributes_build(KeySchema(), "use", kUse, nullptr);
+  if (!id.empty()) g_hash_table_insert(attributes, g_strdup("id"), g_strdup(id.c_str()));
+  return attributes;
+}
+
+// `what` for the log, with the reason GLib gave when there is one; a call cut short by its
+// deadline reads as the lack of an answer it is.
+std::string ErrorText(const char* what, const GError* error) {
+  std::string text = what;
+  if (error != nullptr) {
+    text += ": ";
+    text += g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) ? "no answer in time"
+                                                                     : error->message;
   }
-
-  std::string Text(const char* what) const {
-    std::string text = what;
-    if (error != nullptr) {
-      text += ": ";
-      text += g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) ? "no answer in time"
-                                                                       : error->message;
-    }
-    return text;
-  }
-
-  GError* error = nullptr;
-};
-
-// Holds one reference to a GObject (or a GList of them) and drops it at the end of the scope.
-template <class T>
-class Ref {
- public:
-  explicit Ref(T* object = nullptr) : object_(object) {}
-  ~Ref() {
-    if (object_ != nullptr) g_object_unref(object_);
-  }
-  Ref(const Ref&) = delete;
-  Ref& operator=(const Ref&) = delete;
-  T* get() const { return object_; }
-  T* release() { return std::exchange(object_, nullptr); }
-
- private:
-  T* object_;
-};
-
-struct ItemList {
-  GList* items = nullptr;
-  ~ItemList() { g_list_free_full(items, g_object_unref); }
-};
+  return text;
+}
 
 // GLib falls back to starting a bus of its own (dbus-launch, and a keyring daemon with a
 // prompt behind it) when no address is known. Only an existing bus is ever used.
@@ -171,59 +181,39 @@ void NoteOwner(const std::string& owner) {
 }
 
 SecretService* GetService(GCancellable* cancellable, std::string& reason) {
-  ErrorHolder failure;
+  g_autoptr(GError) error = nullptr;
   SecretService* service =
-      secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, cancellable, &failure.error);
-  if (service == nullptr) reason = failure.Text("the Secret Service does not answer");
+      secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, cancellable, &error);
+  if (service == nullptr) reason = ErrorText("the Secret Service does not answer", error);
   return service;
 }
 
-GHashTable* Attributes(const std::string& id) {
-  GHashTable* attributes = secret_attributes_build(&kSchema, "use", kUse, nullptr);
-  if (!id.empty()) g_hash_table_insert(attributes, g_strdup("id"), g_strdup(id.c_str()));
-  return attributes;
-}
-
 std::string IdOf(SecretItem* item) {
-  GHashTable* attributes = secret_item_get_attributes(item);
+  g_autoptr(GHashTable) attributes = secret_item_get_attributes(item);
   const auto* id = static_cast<const char*>(g_hash_table_lookup(attributes, "id"));
-  std::string text = id != nullptr ? id : "";
-  g_hash_table_unref(attributes);
-  return text;
+  return id != nullptr ? id : "";
 }
 
-// The items that may hold key `id` ("" for the key without an id), locked ones included.
-bool FindKeyItems(SecretService* service, const std::string& id, GCancellable* cancellable,
-                  ItemList& found, std::string& reason) {
-  GHashTable* attributes = Attributes(id);
-  ErrorHolder failure;
-  GList* items = secret_service_search_sync(service, &kSchema, attributes, SECRET_SEARCH_ALL,
-                                            cancellable, &failure.error);
-  g_hash_table_unref(attributes);
-  if (failure.error != nullptr) {
-    g_list_free_full(items, g_object_unref);
-    reason = failure.Text("the Secret Service cannot be searched");
-    return false;
-  }
-  // A search for the key without an id also matches every key with one.
-  for (GList* at = items; at != nullptr; at = at->next) {
-    auto* item = SECRET_ITEM(at->data);
-    if (id.empty() == IdOf(item).empty()) {
-      found.items = g_list_append(found.items, item);
-    } else {
-      g_object_unref(item);
-    }
-  }
-  g_list_free(items);
-  return true;
+// Every key of this program in the Secret Service, locked ones included, into `items`: the one
+// search made of the service. Which key is which, the caller tells by IdOf.
+bool SearchKeys(SecretService* service, GCancellable* cancellable, GList** items,
+                std::string& reason) {
+  g_autoptr(GHashTable) attributes = KeyAttributes("");
+  g_autoptr(GError) error = nullptr;
+  *items = secret_service_search_sync(service, KeySchema(), attributes, SECRET_SEARCH_ALL,
+                                      cancellable, &error);
+  if (error == nullptr) return true;
+  g_list_free_full(std::exchange(*items, nullptr), g_object_unref);
+  reason = ErrorText("the Secret Service cannot be searched", error);
+  return false;
 }
 
 SecretCollection* DefaultCollection(SecretService* service, GCancellable* cancellable,
                                     std::string& reason) {
-  ErrorHolder failure;
+  g_autoptr(GError) error = nullptr;
   SecretCollection* collection = secret_collection_for_alias_sync(
-      service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, cancellable, &failure.error);
-  if (collection == nullptr) reason = failure.Text("the Secret Service has no default keyring");
+      service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, cancellable, &error);
+  if (collection == nullptr) reason = ErrorText("the Secret Service has no default keyring", error);
   return collection;
 }
 
@@ -244,19 +234,19 @@ std::string NewId() {
 }
 
 KeyAnswer LoadKey(SecretItem* item, GCancellable* cancellable, Key& key) {
-  ErrorHolder failure;
-  if (!secret_item_load_secret_sync(item, cancellable, &failure.error)) {
-    return {KeyStatus::Failed, failure.Text("the key cannot be read from the Secret Service")};
+  g_autoptr(GError) error = nullptr;
+  if (!secret_item_load_secret_sync(item, cancellable, &error)) {
+    return {KeyStatus::Failed, ErrorText("the key cannot be read from the Secret Service", error)};
   }
-  SecretValue* value = secret_item_get_secret(item);
+  g_autoptr(SecretValue) value = secret_item_get_secret(item);
   if (value == nullptr) return {KeyStatus::Failed, "the Secret Service gave no key"};
   gsize length = 0;
   const gchar* text = secret_value_get(value, &length);
   size_t decoded = 0;
-  const bool ok = DecodeBase64(std::string_view(text, length), key.data(), kKeySize, decoded) &&
-                  decoded == kKeySize;
-  secret_value_unref(value);
-  if (!ok) return {KeyStatus::Failed, "the Secret Service holds a damaged key"};
+  if (!DecodeBase64(std::string_view(text, length), key.data(), kKeySize, decoded) ||
+      decoded != kKeySize) {
+    return {KeyStatus::Failed, "the Secret Service holds a damaged key"};
+  }
   return {KeyStatus::Found, ""};
 }
 
@@ -265,8 +255,8 @@ KeyAnswer NothingUnlocked(SecretService* service, bool lockedItems, GCancellable
                           const char* absent) {
   if (lockedItems) return {KeyStatus::Locked, "the keyring that holds the key is locked"};
   std::string reason;
-  Ref<SecretCollection> collection(DefaultCollection(service, cancellable, reason));
-  if (collection.get() != nullptr && secret_collection_get_locked(collection.get())) {
+  g_autoptr(SecretCollection) collection = DefaultCollection(service, cancellable, reason);
+  if (collection != nullptr && secret_collection_get_locked(collection)) {
     return {KeyStatus::Locked, "the keyring is locked"};
   }
   return {KeyStatus::Absent, absent};
@@ -274,57 +264,27 @@ KeyAnswer NothingUnlocked(SecretService* service, bool lockedItems, GCancellable
 
 KeyAnswer CreateKey(SecretService* service, GCancellable* cancellable, Key& key, std::string& id) {
   std::string reason;
-  Ref<SecretCollection> collection(DefaultCollection(service, cancellable, reason));
-  if (collection.get() == nullptr) return {KeyStatus::Failed, reason};
+  g_autoptr(SecretCollection) collection = DefaultCollection(service, cancellable, reason);
+  if (collection == nullptr) return {KeyStatus::Failed, reason};
   // Storing into a locked keyring would prompt, and the close must never wait for a person.
-  if (secret_collection_get_locked(collection.get())) {
+  if (secret_collection_get_locked(collection)) {
     return {KeyStatus::Locked, "the keyring is locked"};
   }
   RandomKey(key);
   std::string text = EncodeBase64(key.data(), kKeySize);
-  SecretValue* value = secret_value_new(text.c_str(), -1, "text/plain");
+  g_autoptr(SecretValue) value = secret_value_new(text.c_str(), -1, "text/plain");
   sodium_memzero(text.data(), text.size());
   const std::string newId = NewId();
-  GHashTable* attributes = Attributes(newId);
-  ErrorHolder failure;
+  g_autoptr(GHashTable) attributes = KeyAttributes(newId);
+  g_autoptr(GError) error = nullptr;
   // Never SECRET_ITEM_CREATE_REPLACE: the id is new, and no key may take another's place.
-  Ref<SecretItem> item(secret_item_create_sync(collection.get(), &kSchema, attributes, kLabel,
-                                               value, SECRET_ITEM_CREATE_NONE, cancellable,
-                                               &failure.error));
-  g_hash_table_unref(attributes);
-  secret_value_unref(value);
-  if (item.get() == nullptr) return {KeyStatus::Failed, failure.Text("the key cannot be stored")};
+  g_autoptr(SecretItem) item =
+      secret_item_create_sync(collection, KeySchema(), attributes, kLabel, value,
+                              SECRET_ITEM_CREATE_NONE, cancellable, &error);
+  if (item == nullptr) return {KeyStatus::Failed, ErrorText("the key cannot be stored", error)};
   id = newId;
   return {KeyStatus::Found, ""};
 }
-
-// One unlock under way: reports once, whichever comes first of libsecret's answer and the
-// Secret Service leaving the bus (libsecret itself would wait for ever for a prompt whose
-// service is gone).
-struct UnlockJob {
-  KeyringUnlockDone done;
-  GCancellable* cancellable = g_cancellable_new();
-  guint watch = 0;
-  int refs = 1;
-  bool finished = false;
-
-  ~UnlockJob() { g_object_unref(cancellable); }
-
-  void Finish(KeyringUnlock outcome, const std::string& reason) {
-    if (finished) return;
-    finished = true;
-    ++refs;  // the watch's reference may go while this runs
-    if (watch != 0) g_bus_unwatch_name(std::exchange(watch, 0));
-    const KeyringUnlockDone report = std::move(done);
-    report(outcome, reason);
-    Unref(this);
-  }
-
-  static void Unref(gpointer data) {
-    auto* job = static_cast<UnlockJob*>(data);
-    if (--job->refs == 0) delete job;
-  }
-};
 
 void OnServiceVanished(GDBusConnection*, const gchar*, gpointer data) {
   auto* job = static_cast<UnlockJob*>(data);
@@ -336,15 +296,14 @@ void OnServiceVanished(GDBusConnection*, const gchar*, gpointer data) {
 
 void OnUnlocked(GObject* source, GAsyncResult* result, gpointer data) {
   auto* job = static_cast<UnlockJob*>(data);
-  ErrorHolder failure;
-  GList* unlocked = nullptr;
+  g_autoptr(GError) error = nullptr;
+  g_autolist(GObject) unlocked = nullptr;
   const gint count =
-      secret_service_unlock_finish(SECRET_SERVICE(source), result, &unlocked, &failure.error);
-  g_list_free_full(unlocked, g_object_unref);
+      secret_service_unlock_finish(SECRET_SERVICE(source), result, &unlocked, &error);
   if (count > 0) {
     job->Finish(KeyringUnlock::Unlocked, "");
-  } else if (failure.error != nullptr) {
-    job->Finish(KeyringUnlock::Failed, failure.Text("the keyring cannot be unlocked"));
+  } else if (error != nullptr) {
+    job->Finish(KeyringUnlock::Failed, ErrorText("the keyring cannot be unlocked", error));
   } else {
     job->Finish(KeyringUnlock::Dismissed, "the unlock was dismissed");
   }
@@ -359,46 +318,42 @@ bool SecretServiceAvailable(std::string& reason) {
     return false;
   }
   Deadline deadline(kProbeTimeout);
-  ErrorHolder failure;
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, deadline.get(), &failure.error);
+  g_autoptr(GError) error = nullptr;
+  g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, deadline.get(), &error);
   if (bus == nullptr) {
-    reason = failure.Text("the session bus cannot be reached");
+    reason = ErrorText("the session bus cannot be reached", error);
     return false;
   }
   // A session bus that goes away must not end the program (GLib's default for this connection).
   g_dbus_connection_set_exit_on_close(bus, FALSE);
 
   bool found = false;
-  GVariant* owner = BusCall(bus, "GetNameOwner", g_variant_new("(s)", kBusName),
-                            G_VARIANT_TYPE("(s)"), deadline.get(), &failure.error);
+  g_autoptr(GVariant) owner = BusCall(bus, "GetNameOwner", g_variant_new("(s)", kBusName),
+                                      G_VARIANT_TYPE("(s)"), deadline.get(), &error);
   if (owner != nullptr) {
     const gchar* name = nullptr;
     g_variant_get(owner, "(&s)", &name);
     NoteOwner(name);
     found = true;
-    g_variant_unref(owner);
-  } else if (g_dbus_error_is_remote_error(failure.error)) {
+  } else if (g_dbus_error_is_remote_error(error)) {
     // No owner now; the bus may still start one on demand.
-    g_clear_error(&failure.error);
+    g_clear_error(&error);
   }
-  if (!found && failure.error == nullptr) {
-    GVariant* names = BusCall(bus, "ListActivatableNames", nullptr, G_VARIANT_TYPE("(as)"),
-                              deadline.get(), &failure.error);
+  if (!found && error == nullptr) {
+    g_autoptr(GVariant) names = BusCall(bus, "ListActivatableNames", nullptr,
+                                        G_VARIANT_TYPE("(as)"), deadline.get(), &error);
     if (names != nullptr) {
-      GVariantIter* iter = nullptr;
+      g_autoptr(GVariantIter) iter = nullptr;
       const gchar* name = nullptr;
       g_variant_get(names, "(as)", &iter);
       while (!found && g_variant_iter_loop(iter, "&s", &name)) {
         found = g_strcmp0(name, kBusName) == 0;
       }
-      g_variant_iter_free(iter);
-      g_variant_unref(names);
     }
   }
-  g_object_unref(bus);
   if (!found) {
-    reason = failure.error != nullptr ? failure.Text("the session bus does not answer")
-                                      : "no Secret Service on the session bus";
+    reason = error != nullptr ? ErrorText("the session bus does not answer", error)
+                              : "no Secret Service on the session bus";
   }
   return found;
 }
@@ -406,17 +361,18 @@ bool SecretServiceAvailable(std::string& reason) {
 KeyAnswer SecretServiceLoadKey(const std::string& id, Key& key) {
   Deadline deadline(kCallTimeout);
   std::string reason;
-  Ref<SecretService> service(GetService(deadline.get(), reason));
-  if (service.get() == nullptr) return {KeyStatus::Failed, reason};
-  ItemList found;
-  if (!FindKeyItems(service.get(), id, deadline.get(), found, reason)) {
-    return {KeyStatus::Failed, reason};
-  }
-  for (GList* at = found.items; at != nullptr; at = at->next) {
+  g_autoptr(SecretService) service = GetService(deadline.get(), reason);
+  if (service == nullptr) return {KeyStatus::Failed, reason};
+  g_autolist(SecretItem) items = nullptr;
+  if (!SearchKeys(service, deadline.get(), &items, reason)) return {KeyStatus::Failed, reason};
+  bool lockedItems = false;
+  for (GList* at = items; at != nullptr; at = at->next) {
     auto* item = SECRET_ITEM(at->data);
+    if (IdOf(item) != id) continue;
     if (!secret_item_get_locked(item)) return LoadKey(item, deadline.get(), key);
+    lockedItems = true;
   }
-  return NothingUnlocked(service.get(), found.items != nullptr, deadline.get(),
+  return NothingUnlocked(service, lockedItems, deadline.get(),
                          id.empty() ? "the Secret Service holds no key"
                                     : "the Secret Service holds no key with this id");
 }
@@ -424,23 +380,16 @@ KeyAnswer SecretServiceLoadKey(const std::string& id, Key& key) {
 KeyAnswer SecretServiceSealingKey(Key& key, std::string& id) {
   Deadline deadline(kCallTimeout);
   std::string reason;
-  Ref<SecretService> service(GetService(deadline.get(), reason));
-  if (service.get() == nullptr) return {KeyStatus::Failed, reason};
-  GHashTable* attributes = Attributes("");
-  ErrorHolder failure;
-  ItemList all;
-  all.items = secret_service_search_sync(service.get(), &kSchema, attributes, SECRET_SEARCH_ALL,
-                                         deadline.get(), &failure.error);
-  g_hash_table_unref(attributes);
-  if (failure.error != nullptr) {
-    return {KeyStatus::Failed, failure.Text("the Secret Service cannot be searched")};
-  }
+  g_autoptr(SecretService) service = GetService(deadline.get(), reason);
+  if (service == nullptr) return {KeyStatus::Failed, reason};
+  g_autolist(SecretItem) items = nullptr;
+  if (!SearchKeys(service, deadline.get(), &items, reason)) return {KeyStatus::Failed, reason};
   // The smallest id among the unlocked keys, so that programs which raced to make the first
   // key settle on the same one afterwards.
   SecretItem* chosen = nullptr;
   std::string chosenId;
   bool lockedKeys = false;
-  for (GList* at = all.items; at != nullptr; at = at->next) {
+  for (GList* at = items; at != nullptr; at = at->next) {
     auto* item = SECRET_ITEM(at->data);
     const std::string itemId = IdOf(item);
     if (!ValidId(itemId)) continue;
@@ -457,53 +406,100 @@ KeyAnswer SecretServiceSealingKey(Key& key, std::string& id) {
     return answer;
   }
   if (lockedKeys) return {KeyStatus::Locked, "the keyring that holds the key is locked"};
-  return CreateKey(service.get(), deadline.get(), key, id);
+  return CreateKey(service, deadline.get(), key, id);
 }
 
-bool SecretServiceUnlock(const std::string& id, KeyringUnlockDone done, std::string& reason) {
+PendingUnlock SecretServiceUnlock(const std::string& id, KeyringUnlockDone done,
+                                  std::string& reason) {
   if (!DisplayKnown()) {
     reason = "no display to ask for the keyring's password on";
-    return false;
+    return {};
   }
-  if (!SecretServiceAvailable(reason)) return false;
-  GList* objects = nullptr;
-  SecretService* service = nullptr;
+  if (!SecretServiceAvailable(reason)) return {};
+  g_autoptr(SecretService) service = nullptr;
+  g_autolist(GObject) locked = nullptr;
   {
     Deadline deadline(kCallTimeout);
-    Ref<SecretService> got(GetService(deadline.get(), reason));
-    if (got.get() == nullptr) return false;
-    ItemList found;
-    if (!FindKeyItems(got.get(), id, deadline.get(), found, reason)) return false;
-    for (GList* at = found.items; at != nullptr; at = at->next) {
-      if (secret_item_get_locked(SECRET_ITEM(at->data))) {
-        objects = g_list_append(objects, g_object_ref(at->data));
-      }
+    service = GetService(deadline.get(), reason);
+    if (service == nullptr) return {};
+    g_autolist(SecretItem) items = nullptr;
+    if (!SearchKeys(service, deadline.get(), &items, reason)) return {};
+    bool seen = false;
+    for (GList* at = items; at != nullptr; at = at->next) {
+      auto* item = SECRET_ITEM(at->data);
+      if (IdOf(item) != id) continue;
+      seen = true;
+      if (secret_item_get_locked(item)) locked = g_list_append(locked, g_object_ref(item));
     }
-    if (objects == nullptr && found.items == nullptr) {
-      SecretCollection* collection = DefaultCollection(got.get(), deadline.get(), reason);
+    if (!seen) {
+      g_autoptr(SecretCollection) collection = DefaultCollection(service, deadline.get(), reason);
       if (collection != nullptr && secret_collection_get_locked(collection)) {
-        objects = g_list_append(objects, collection);
-      } else if (collection != nullptr) {
-        g_object_unref(collection);
+        locked = g_list_append(locked, g_steal_pointer(&collection));
       }
     }
-    if (objects == nullptr) {
-      reason = "nothing that holds the key is locked";
-      return false;
-    }
-    service = got.release();
+  }
+  if (locked == nullptr) {
+    reason = "nothing that holds the key is locked";
+    return {};
   }
 
   auto* job = new UnlockJob;
   job->done = std::move(done);
-  ++job->refs;  // one for the unlock's answer, one for the watch
+  job->refs += 2;  // the handle's, the unlock's answer's and the watch's
   job->watch = g_bus_watch_name_on_connection(g_dbus_proxy_get_connection(G_DBUS_PROXY(service)),
                                               kBusName, G_BUS_NAME_WATCHER_FLAGS_NONE, nullptr,
                                               OnServiceVanished, job, UnlockJob::Unref);
-  secret_service_unlock(service, objects, job->cancellable, OnUnlocked, job);
-  g_list_free_full(objects, g_object_unref);
-  g_object_unref(service);
-  return true;
+  secret_service_unlock(service, locked, job->cancellable, OnUnlocked, job);
+  return PendingUnlock(job);
 }
 
 }  // namespace protect_store
+
+namespace {
+
+class SecretServiceKeys final : public KeyStore {
+ public:
+  KeyStoreKind Kind() const override { return KeyStoreKind::Keyring; }
+  std::string Refused() override {
+    std::string why;
+    return protect_store::SecretServiceAvailable(why) ? "" : why;
+  }
+  protect_store::KeyAnswer LoadKey(const std::string& id, protect_store::Key& key) override {
+    return protect_store::SecretServiceLoadKey(id, key);
+  }
+  protect_store::KeyAnswer SealingKey(protect_store::Key& key, std::string& id) override {
+    return protect_store::SecretServiceSealingKey(key, id);
+  }
+  PendingUnlock Unlock(const std::string& id, KeyringUnlockDone done,
+                       std::string& reason) override {
+    return protect_store::SecretServiceUnlock(id, std::move(done), reason);
+  }
+};
+
+}  // namespace
+
+KeyStore& SecretServiceStore() {
+  static SecretServiceKeys store;
+  return store;
+}
+
+PendingUnlock::PendingUnlock(PendingUnlock&& other) noexcept
+    : job_(std::exchange(other.job_, nullptr)) {}
+
+PendingUnlock& PendingUnlock::operator=(PendingUnlock&& other) noexcept {
+  if (this != &other) {
+    Forget();
+    job_ = std::exchange(other.job_, nullptr);
+  }
+  return *this;
+}
+
+bool PendingUnlock::Pending() const { return job_ != nullptr && !job_->finished; }
+
+void PendingUnlock::Forget() {
+  protect_store::UnlockJob* job = std::exchange(job_, nullptr);
+  if (job == nullptr) return;
+  // Not g_cancellable_cancel: that would have libsecret dismiss the prompt (see Protect.h).
+  job->Stop();
+  protect_store::UnlockJob::Unref(job);
+}

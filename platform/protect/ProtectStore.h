@@ -1,44 +1,15 @@
 // The key stores behind Protect.h; used only by the protection code in this folder.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "platform/protect/KeyStore.h"
 #include "platform/protect/Protect.h"
 
 namespace protect_store {
-
-inline constexpr size_t kKeySize = 32;  // crypto_secretbox_KEYBYTES
-
-/// A key that wipes itself when it goes away.
-class Key {
- public:
-  Key() = default;
-  ~Key();
-  Key(const Key&) = delete;
-  Key& operator=(const Key&) = delete;
-  unsigned char* data() { return bytes_.data(); }
-  const unsigned char* data() const { return bytes_.data(); }
-
- private:
-  std::array<unsigned char, kKeySize> bytes_{};
-};
-
-/// The outcome of asking a store for the key.
-enum class KeyStatus {
-  Found,   ///< the key is in `key`
-  Absent,  ///< the store works but holds no such key
-  Locked,  ///< the key may be there, but only behind a locked keyring
-  Failed,  ///< the store cannot be used now; `reason` says why
-};
-
-struct KeyAnswer {
-  KeyStatus status = KeyStatus::Failed;
-  std::string reason;
-};
 
 /// The Secret Service key named `id`; "" names the one key stored before keys had ids. Never
 /// prompts, never creates a key; bounded to a few seconds in all.
@@ -52,9 +23,11 @@ KeyAnswer SecretServiceSealingKey(Key& key, std::string& id);
 /// Starts unlocking what holds the Secret Service key `id` (its locked items, or the default
 /// keyring when no item is seen), letting the keyring ask the user. The prompt is not waited
 /// for: `done` runs once, later, from the calling thread's GLib main context, which that thread
-/// must dispatch. Returns false and never calls `done` when no unlock can start (no display for a
-/// prompt, no Secret Service, nothing locked); `reason` then says why.
-bool SecretServiceUnlock(const std::string& id, KeyringUnlockDone done, std::string& reason);
+/// must dispatch, unless the returned handle is gone by then. Returns a handle that is not
+/// Pending() and never calls `done` when no unlock can start (no display for a prompt, no Secret
+/// Service, nothing locked); `reason` then says why.
+PendingUnlock SecretServiceUnlock(const std::string& id, KeyringUnlockDone done,
+                                  std::string& reason);
 
 /// Whether a Secret Service can be reached on the session bus right now, found out with short
 /// D-Bus timeouts and without ever starting a bus. `reason` tells why not.

@@ -72,7 +72,6 @@ class MainWindowFixture : public ::testing::Test {
 
  private:
   std::optional<ScopedExeNameForTesting> exeName_;
-  const ScopedPrimaryScreenSizeForTesting screen_{ScreenSize{1280, 1024}};
   const ScopedClockForTesting clock_{[this] { return now; }};
   const ScopedClockStateForTesting clockState_{clockState};
   const ScopedMessageBoxForTesting boxes_{

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTextDocument>
 
@@ -154,8 +155,9 @@ TEST_F(SaveTest, SavedFileReadsBackAsTheView) {
 }
 
 // The real dialog, answered from a timer: its settings, then a name typed without extension.
+// The name is typed with the test's folder in front: the process's working folder stays as it
+// is, and a folder an earlier run visited (the dialog remembers it) does not matter.
 TEST_F(SaveTest, RealDialogProposesTheNameAndAddsTheExtension) {
-  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(folder.path())));
   Write({"dialog\n"});
   form->tmrUpdateTimer();
   // Answers the dialog that Save to file opens: `typed` as the name, or cancel when empty.
@@ -174,7 +176,11 @@ TEST_F(SaveTest, RealDialogProposesTheNameAndAddsTheExtension) {
           if (typed.isEmpty()) {
             dialog->reject();
           } else {
-            dialog->selectFile(typed);
+            // Typed into the name field, as a user does: selectFile() leaves a field that has the
+            // keyboard alone, so it would race with the dialog's activation.
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setText(QString::fromStdString(folder / typed.toStdString()));
             static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides its override
           }
         });

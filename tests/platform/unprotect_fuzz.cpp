@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/protect/KeyStore.h"
 #include "platform/protect/Protect.h"
 
 namespace {
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   folder = pattern;
   std::atexit(RemoveFolder);
   setenv("XDG_DATA_HOME", folder.c_str(), 1);
-  static const ScopedKeyStoresForTesting stores(KeyStores::KeyFileOnly);
+  static const ScopedKeyStoresForTesting stores({&KeyFileStore()});
 
   std::string note;
   const std::string sealed = Protect(kSecret, &note);

@@ -11,8 +11,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -64,6 +67,33 @@ inline void Stop() {
   ASSERT_TRUE(WaitFor([] { return !ServiceOwned(); })) << "the daemon keeps its name";
 }
 
+// The environment for a daemon: the caller's, but with the keyrings in the data folder of the
+// whole run (isolated.sh's), which lives as long as the daemon does. A test's own
+// XDG_DATA_HOME is a folder that goes when the test ends, and a daemon that outlives it would
+// keep its keyrings in a folder that is gone for the next test.
+class DaemonEnvironment {
+ public:
+  DaemonEnvironment() {
+    const char* scratch = std::getenv("VENTRASK_SCRATCH");
+    if (scratch != nullptr && *scratch != '\0') {
+      data_ = std::string("XDG_DATA_HOME=") + scratch + "/data";
+    }
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      if (!data_.empty() && std::string_view(*entry).starts_with("XDG_DATA_HOME=")) continue;
+      entries_.push_back(*entry);
+    }
+    if (!data_.empty()) entries_.push_back(data_.data());
+    entries_.push_back(nullptr);
+  }
+  DaemonEnvironment(const DaemonEnvironment&) = delete;
+  DaemonEnvironment& operator=(const DaemonEnvironment&) = delete;
+  char* const* get() const { return entries_.data(); }
+
+ private:
+  std::string data_;
+  std::vector<char*> entries_;
+};
+
 // Starts a daemon for the test's keyring: with the password its login keyring is unlocked, as
 // at a log-in; without, it stays locked, as after a restart of the daemon alone.
 inline void Start(bool unlocked) {
@@ -77,8 +107,9 @@ inline void Start(bool unlocked) {
   const char* argv[] = {"gnome-keyring-daemon", "--daemonize", "--components=secrets",
                         unlocked ? "--unlock" : nullptr, nullptr};
   pid_t pid = 0;
-  const int spawned =
-      posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
+  const DaemonEnvironment environment;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv),
+                                   environment.get());
   posix_spawn_file_actions_destroy(&actions);
   close(in[0]);
   if (unlocked) {

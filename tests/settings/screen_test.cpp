@@ -15,12 +15,6 @@ TEST(PrimaryScreen, IsTheApplicationsPrimaryScreen) {
   const ScreenSize size = PrimaryScreenSize();
   EXPECT_EQ(size.width, geometry.width());
   EXPECT_EQ(size.height, geometry.height());
-
-  {
-    const ScopedPrimaryScreenSizeForTesting fixed(ScreenSize{1280, 1024});
-    EXPECT_EQ(PrimaryScreenSize().width, 1280);
-  }
-  EXPECT_EQ(PrimaryScreenSize().width, geometry.width());
 }
 
 TEST(PrimaryScreen, BoundsTheWindowReadFromTheFile) {

@@ -19,6 +19,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Paths.h"
 #include "platform/base/Screen.h"
+#include "platform/protect/KeyStore.h"
 #include "platform/protect/Protect.h"
 #include "settings/Settings.h"
 #include "tests/support/ChildProcess.h"
@@ -26,6 +27,9 @@
 #include "tests/support/TestFiles.h"
 
 namespace {
+
+// The primary screen the reads keep the main window on.
+constexpr ScreenSize kScreen{1280, 1024};
 
 using namespace std::chrono_literals;
 
@@ -52,8 +56,7 @@ class SettingsFiles : public testing::Test {
     return names;
   }
 
-  const ScopedPrimaryScreenSizeForTesting screen_{ScreenSize{1280, 1024}};
-  const ScopedKeyStoresForTesting stores_{KeyStores::None};
+  const ScopedKeyStoresForTesting stores_{KeyStoreList{}};
   TempFolder folder;
   TempFolder logs;
   const std::string path = folder / "ventrask.json";
@@ -69,7 +72,7 @@ Settings Record(int32_t width) {
 
 int32_t WidthIn(const std::string& file) {
   Settings back;
-  return back.Read(file) == 0 ? back.frmMain.AppWidth : -1;
+  return back.Read(file, kScreen) == 0 ? back.frmMain.AppWidth : -1;
 }
 
 struct LinkCase {
@@ -160,7 +163,7 @@ TEST_F(SettingsFiles, BackupIsARegularFileBesideThePathAndNeverWritesThroughALin
     }
 
     Settings s;
-    ASSERT_EQ(s.Read(path), 1);
+    ASSERT_EQ(s.Read(path, kScreen), 1);
     s.frmMain.AppWidth = 500;
     ASSERT_EQ(s.Write(path), 0);
     EXPECT_EQ(ReadFile(folder / "precious").value_or(""), "the user's own file");
@@ -251,7 +254,7 @@ TEST_F(SettingsFiles, SpecialAndHugeFilesAreRefusedWithoutWaiting) {
     const std::optional<std::string> answer = RunInChild(
         [&] {
           Settings s;
-          const int read = s.Read(path);
+          const int read = s.Read(path, kScreen);
           const int width = s.frmMain.AppWidth;
           const int written = s.Write(path);
           CSingleton<CLog>::Instance()->SetFile("");  // writes the lines out before _exit
@@ -281,7 +284,7 @@ TEST_F(SettingsFiles, SpecialAndHugeFilesAreRefusedWithoutWaiting) {
 // instead of holding the start (the read of a protected secret) for ever.
 TEST_F(SettingsFiles, FifoInPlaceOfTheKeyFileIsRefusedWithoutWaiting) {
   const ScopedEnv dataHome("XDG_DATA_HOME", folder.path());
-  const ScopedKeyStoresForTesting keyFileOnly(KeyStores::KeyFileOnly);
+  const ScopedKeyStoresForTesting keyFileOnly({&KeyFileStore()});
   ASSERT_EQ(mkdir((folder / "ventrask").c_str(), 0700), 0);
   ASSERT_EQ(mkfifo((folder / "ventrask/key").c_str(), 0600), 0);
   const std::optional<std::string> note = RunInChild(
@@ -349,7 +352,7 @@ TEST_F(SettingsFiles, CloseKeepsEveryFileItDidNotReadWhole) {
     std::filesystem::remove(path + ".bak");
     if (row.atStart) WriteFile(path, *row.atStart);
     Settings s;
-    ASSERT_EQ(s.Read(path), row.readStatus);
+    ASSERT_EQ(s.Read(path, kScreen), row.readStatus);
     Settings dialogCopy = s;  // the settings dialog's round trip keeps the record's memory
     s = dialogCopy;
     if (row.meanwhile) row.meanwhile(path);

@@ -6,12 +6,16 @@
 #include <string>
 
 #include "platform/base/Screen.h"
+#include "platform/protect/KeyStore.h"
 #include "platform/protect/Protect.h"
 #include "settings/Settings.h"
 #include "tests/settings/secret_checks.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
+
+// The primary screen the reads keep the main window on.
+constexpr ScreenSize kScreen{1280, 1024};
 
 // The key's item as any Secret Service client sees it.
 const SecretSchema kKeySchema = {
@@ -74,7 +78,6 @@ void StoreFirstFormatKey() {
 class SecretServiceStore : public testing::Test {
  protected:
   void SetUp() override { ForgetKey(); }
-  const ScopedPrimaryScreenSizeForTesting screen_{ScreenSize{1280, 1024}};
 
   TempFolder data;
   TempFolder files;
@@ -92,7 +95,7 @@ TEST_F(SecretServiceStore, RoundTripLeavesNoTraceOfTheSecret) {
   EXPECT_FALSE(Exists(data.path() + "/ventrask/key")) << "no key file beside the keyring";
 
   Settings back;
-  ASSERT_EQ(back.Read(path), 0);
+  ASSERT_EQ(back.Read(path, kScreen), 0);
   EXPECT_EQ(back.Totp.Password, kSecret);
 
   // The next write uses the key that is there, so the earlier value still opens.
@@ -107,7 +110,7 @@ TEST_F(SecretServiceStore, ValueWhoseKeyIsGoneIsKeptUntilANewSecretIsSet) {
   ForgetKey();
 
   Settings later;
-  EXPECT_EQ(later.Read(path), 0);
+  EXPECT_EQ(later.Read(path, kScreen), 0);
   EXPECT_EQ(later.Totp.Password, "");
   EXPECT_FALSE(KeyInKeyring()) << "reading must not make a new key";
   const UnprotectResult result = Unprotect(stored);
@@ -123,7 +126,7 @@ TEST_F(SecretServiceStore, ValueWhoseKeyIsGoneIsKeptUntilANewSecretIsSet) {
   EXPECT_NE(StoredPassword(text), stored);
   EXPECT_TRUE(KeyInKeyring());
   Settings back;
-  ASSERT_EQ(back.Read(path), 0);
+  ASSERT_EQ(back.Read(path, kScreen), 0);
   EXPECT_EQ(back.Totp.Password, "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP");
 }
 
@@ -167,7 +170,7 @@ TEST_F(SecretServiceStore, FirstFormatValueOpensBesideKeysWithIds) {
 // appeared since.
 TEST_F(SecretServiceStore, EachValueIsOpenedWithTheStoreThatSealedIt) {
   const std::string sealed = [] {
-    const ScopedKeyStoresForTesting keyFileOnly(KeyStores::KeyFileOnly);
+    const ScopedKeyStoresForTesting keyFileOnly({&KeyFileStore()});
     return Protect(kSecret);
   }();
   ASSERT_EQ(sealed.rfind("ventrask-protected:1:kf:", 0), 0u);

@@ -1,5 +1,6 @@
 // A keyring that is locked (and cannot be unlocked here: no display for the prompt) keeps the
-// stored secret: it is neither lost nor replaced by a new key.
+// stored secret: it is neither lost nor replaced by a new key. Each case locks the keyring, so
+// each starts with a daemon of its own, unlocked as at a log-in.
 #include <gtest/gtest.h>
 #include <libsecret/secret.h>
 
@@ -30,10 +31,16 @@ void LockDefaultKeyring() {
   g_object_unref(service);
 }
 
-TEST(LockedKeyring, StoredSecretIsKeptAndItsKeyNeverReplaced) {
+class LockedKeyring : public testing::Test {
+ protected:
+  void SetUp() override { keyring_daemon::Restart(true); }
+
   TempFolder data;
   TempFolder files;
   ScopedEnv dataHome{"XDG_DATA_HOME", data.path()};
+};
+
+TEST_F(LockedKeyring, StoredSecretIsKeptAndItsKeyNeverReplaced) {
   const std::string path = files / "ventrask.json";
 
   Settings s;
@@ -42,7 +49,7 @@ TEST(LockedKeyring, StoredSecretIsKeptAndItsKeyNeverReplaced) {
   s.Totp.StorePasswordInFile = true;
   ASSERT_EQ(s.Write(path), 0);
   const std::string stored = StoredPassword(ReadFile(path).value_or(""));
-  ASSERT_EQ(stored.rfind("ventrask-protected:2:ss:", 0), 0u);
+  ASSERT_EQ(stored.rfind("ventrask-protected:2:ss:", 0), 0u) << stored;
 
   LockDefaultKeyring();
 
@@ -68,11 +75,7 @@ TEST(LockedKeyring, StoredSecretIsKeptAndItsKeyNeverReplaced) {
 // After a restart of the daemon the login keyring is locked, and every item in it with it. A new
 // secret then goes to the key file; the key in the keyring is neither replaced nor joined by a
 // second key under the same attributes, so the file written before the restart still opens.
-TEST(LockedKeyring, KeyOfAFileWrittenBeforeADaemonRestartSurvivesANewSecret) {
-  TempFolder data;
-  TempFolder files;
-  ScopedEnv dataHome{"XDG_DATA_HOME", data.path()};
-  keyring_daemon::Restart(true);
+TEST_F(LockedKeyring, KeyOfAFileWrittenBeforeADaemonRestartSurvivesANewSecret) {
   const std::string before = files / "before.json";
   const std::string after = files / "after.json";
 

@@ -8,14 +8,14 @@
 #include <string>
 
 #include "platform/base/Screen.h"
+#include "platform/protect/KeyStore.h"
 #include "platform/protect/Protect.h"
 #include "settings/Settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Protected values are parsed but never opened: the fuzzer stays off D-Bus and the disk.
-  // The guards stay in place for the whole run.
-  static const ScopedKeyStoresForTesting stores(KeyStores::None);
-  static const ScopedPrimaryScreenSizeForTesting screen(ScreenSize{1280, 1024});
+  // The guard stays in place for the whole run.
+  static const ScopedKeyStoresForTesting stores(KeyStoreList{});
   return 0;
 }
 
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = "/proc/self/fd/" + std::to_string(fd);
 
   Settings s;
-  const int status = s.Read(path);
+  const int status = s.Read(path, ScreenSize{1280, 1024});
   if (status < 0 || status > 2) std::abort();
   // A read that stopped early (status 1) may have stopped between a value and its limit, so the
   // limits hold only for a complete read.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/base/Screen.h"
+#include "platform/protect/KeyStore.h"
 #include "platform/protect/Protect.h"
 #include "settings/Settings.h"
 #include "tests/support/SettingsChecks.h"
@@ -44,9 +45,8 @@ Settings Defaults() {
 
 class SettingsRead : public testing::Test {
  protected:
-  const ScopedPrimaryScreenSizeForTesting screen_{kScreen};
   // Protected values in this table are damaged on purpose; no key store is needed for them.
-  const ScopedKeyStoresForTesting stores_{KeyStores::None};
+  const ScopedKeyStoresForTesting stores_{KeyStoreList{}};
   TempFolder folder;
 };
 
@@ -195,7 +195,7 @@ TEST_F(SettingsRead, CasesTable) {
     if (row.file) WriteFile(path, *row.file);
 
     Settings actual = StartState();
-    EXPECT_EQ(actual.Read(path), row.status);
+    EXPECT_EQ(actual.Read(path, kScreen), row.status);
     Settings expected = Defaults();
     row.expect(expected);
     ExpectSameRecord(actual, expected);
@@ -205,12 +205,17 @@ TEST_F(SettingsRead, CasesTable) {
 TEST_F(SettingsRead, DefaultLeavesTheTotpGroupAlone) {
   Settings s = StartState();
   s.Default();
-  EXPECT_EQ(s.frmMain.AppPositionX, 30);
-  EXPECT_EQ(s.frmMain.AppPositionY, 30);
-  EXPECT_EQ(s.frmMain.AppHeight, 300);
-  EXPECT_EQ(s.frmMain.AppWidth, 350);
-  EXPECT_EQ(s.Logging.MaxFileSize, 10485760);
-  EXPECT_EQ(s.Logging.MaxUiLogLines, 5000u);
+  // The documented defaults, written out here rather than taken from the record's own table.
+  EXPECT_EQ(s.frmMain, (Settings::_frmMain{.AppPositionX = 30,
+                                           .AppPositionY = 30,
+                                           .AppHeight = 300,
+                                           .AppWidth = 350,
+                                           .Maximized = false,
+                                           .AlwaysOnTop = false}));
+  EXPECT_EQ(
+      s.Logging,
+      (Settings::_Logging{
+          .LogToFile = false, .Flush = false, .MaxFileSize = 10485760, .MaxUiLogLines = 5000}));
   EXPECT_EQ(s.Totp.Password, "BEFOREREAD");
   EXPECT_TRUE(s.Totp.StorePasswordInFile);
 }
@@ -224,7 +229,6 @@ TEST_F(SettingsRead, TheOneInstanceStartsEmpty) {
 }
 
 TEST_F(SettingsRead, ScreenFallsBackWithoutAnApplication) {
-  const ScopedPrimaryScreenSizeForTesting noFixedSize(std::nullopt);
   const ScreenSize size = PrimaryScreenSize();
   EXPECT_EQ(size.width, 1024);
   EXPECT_EQ(size.height, 768);

@@ -13,6 +13,7 @@
 
 #include "log/Log.h"
 #include "platform/base/Screen.h"
+#include "platform/protect/KeyStore.h"
 #include "platform/protect/Protect.h"
 #include "platform/protect/ProtectStore.h"
 #include "settings/Settings.h"
@@ -20,6 +21,9 @@
 #include "tests/support/TestFiles.h"
 
 namespace {
+
+// The primary screen the reads keep the main window on.
+constexpr ScreenSize kScreen{1280, 1024};
 
 // No session bus address, but a display: the situation in which GLib would start a bus (and a
 // keyring prompt behind it) by itself. A dbus-launch of our own on PATH tells if anything tried.
@@ -33,7 +37,6 @@ class KeyFileStore : public testing::Test {
   void TearDown() override {
     EXPECT_FALSE(Exists(marker)) << "something tried to start a session bus";
   }
-  const ScopedPrimaryScreenSizeForTesting screen_{ScreenSize{1280, 1024}};
 
   std::string KeyPath() const { return data.path() + "/ventrask/key"; }
 
@@ -62,7 +65,7 @@ TEST_F(KeyFileStore, RoundTripLeavesNoTraceOfTheSecret) {
   EXPECT_EQ(std::filesystem::file_size(KeyPath()), 32u);
 
   Settings back;
-  ASSERT_EQ(back.Read(path), 0);
+  ASSERT_EQ(back.Read(path, kScreen), 0);
   EXPECT_EQ(back.Totp.Password, kSecret);
   EXPECT_TRUE(back.Totp.StorePasswordInFile);
 
@@ -76,7 +79,7 @@ TEST_F(KeyFileStore, RoundTripLeavesNoTraceOfTheSecret) {
   EXPECT_NE(StoredPassword(again), StoredPassword(text));
   ExpectNoTraceOf(kOtherSecret, again);
   Settings third;
-  ASSERT_EQ(third.Read(path), 0);
+  ASSERT_EQ(third.Read(path, kScreen), 0);
   EXPECT_EQ(third.Totp.Password, kOtherSecret);
   EXPECT_EQ(Unprotect(StoredPassword(text)).secret, kSecret);
 }
@@ -84,7 +87,7 @@ TEST_F(KeyFileStore, RoundTripLeavesNoTraceOfTheSecret) {
 TEST_F(KeyFileStore, PlainSecretInTheFileIsProtectedAtTheNextWrite) {
   WriteFile(path, "{\"Totp\": {\"Password\": \"" + kSecret + "\", \"StorePasswordInFile\": true}}");
   Settings s;
-  ASSERT_EQ(s.Read(path), 0);
+  ASSERT_EQ(s.Read(path, kScreen), 0);
   EXPECT_EQ(s.Totp.Password, kSecret);
   ASSERT_EQ(s.Write(path), 0);
   const std::string text = ReadFile(path).value_or("");
@@ -99,7 +102,7 @@ TEST_F(KeyFileStore, ValueWhoseKeyIsGoneIsKeptUntilANewSecretIsSet) {
   ASSERT_EQ(std::remove(KeyPath().c_str()), 0);
 
   Settings later;
-  EXPECT_EQ(later.Read(path), 0);
+  EXPECT_EQ(later.Read(path, kScreen), 0);
   EXPECT_EQ(later.Totp.Password, "");
   EXPECT_TRUE(later.Totp.StorePasswordInFile);
   EXPECT_FALSE(Exists(KeyPath())) << "reading must not make a new key";
@@ -120,7 +123,7 @@ TEST_F(KeyFileStore, ValueWhoseKeyIsGoneIsKeptUntilANewSecretIsSet) {
   EXPECT_NE(StoredPassword(text), stored);
   ExpectNoTraceOf(fresh, text);
   Settings back;
-  ASSERT_EQ(back.Read(path), 0);
+  ASSERT_EQ(back.Read(path, kScreen), 0);
   EXPECT_EQ(back.Totp.Password, fresh);
 }
 
@@ -149,7 +152,7 @@ TEST_F(KeyFileStore, OpenedSecretIsKeptWhenNoStoreAnswersAtClose) {
     const std::string stored = StoredPassword(ReadFile(path).value_or(""));
 
     Settings later;
-    ASSERT_EQ(later.Read(path), 0);
+    ASSERT_EQ(later.Read(path, kScreen), 0);
     ASSERT_EQ(later.Totp.Password, kSecret);
     Settings dialogCopy = later;  // the settings dialog's round trip
     if (row.change) dialogCopy.Totp.Password = *row.change;
@@ -164,10 +167,39 @@ TEST_F(KeyFileStore, OpenedSecretIsKeptWhenNoStoreAnswersAtClose) {
 
     ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
     Settings back;
-    ASSERT_EQ(back.Read(path), 0);
+    ASSERT_EQ(back.Read(path, kScreen), 0);
     EXPECT_EQ(back.Totp.Password, row.keepsStored ? kSecret : "");
   }
 }
+
+// Passes every request on to a real store and counts it, a refused one included.
+class CountingStore final : public KeyStore {
+ public:
+  explicit CountingStore(KeyStore& real) : real_(real) {}
+  KeyStoreKind Kind() const override { return real_.Kind(); }
+  std::string Refused() override {
+    ++requests;
+    return real_.Refused();
+  }
+  protect_store::KeyAnswer LoadKey(const std::string& id, protect_store::Key& key) override {
+    ++requests;
+    return real_.LoadKey(id, key);
+  }
+  protect_store::KeyAnswer SealingKey(protect_store::Key& key, std::string& id) override {
+    ++requests;
+    return real_.SealingKey(key, id);
+  }
+  PendingUnlock Unlock(const std::string& id, KeyringUnlockDone done,
+                       std::string& reason) override {
+    ++requests;
+    return real_.Unlock(id, std::move(done), reason);
+  }
+
+  int requests = 0;
+
+ private:
+  KeyStore& real_;
+};
 
 // A close with the secret that was opened at the start asks no key store: with a slow or locked
 // keyring every close would otherwise wait for it.
@@ -177,54 +209,65 @@ TEST_F(KeyFileStore, ClosingWithTheOpenedSecretAsksNoKeyStore) {
   const std::string stored = StoredPassword(ReadFile(path).value_or(""));
 
   Settings later;
-  ASSERT_EQ(later.Read(path), 0);
+  ASSERT_EQ(later.Read(path, kScreen), 0);
   Settings dialogCopy = later;  // the settings dialog's round trip, other settings changed
   dialogCopy.frmMain.AlwaysOnTop = true;
   later = dialogCopy;
-  const unsigned long before = KeyStoreRequestsForTesting();
+  CountingStore secretService(SecretServiceStore());
+  CountingStore keyFile(::KeyFileStore());
+  const ScopedKeyStoresForTesting counted({&secretService, &keyFile});
   ASSERT_EQ(later.Write(path), 0);
   ASSERT_EQ(later.Write(path), 0);
-  EXPECT_EQ(KeyStoreRequestsForTesting(), before);
+  EXPECT_EQ(secretService.requests + keyFile.requests, 0);
   EXPECT_EQ(StoredPassword(ReadFile(path).value_or("")), stored);
 
   // The count is real: a changed secret has to be sealed.
   later.Totp.Password = kOtherSecret;
   ASSERT_EQ(later.Write(path), 0);
-  EXPECT_GT(KeyStoreRequestsForTesting(), before);
+  EXPECT_GT(secretService.requests + keyFile.requests, 0);
 }
 
 struct RefusedKeyCase {
   const char* name;
   bool needsRoot;
   std::function<void(const std::string& key, const std::string& folder)> spoil;
+  const char* reason;  // part of the reason Unprotect gives
 };
 
 TEST_F(KeyFileStore, KeyFileOthersCouldReachIsRefused) {
   const RefusedKeyCase cases[] = {
       {"readable by the group", false,
-       [](const std::string& key, const std::string&) { chmod(key.c_str(), 0640); }},
+       [](const std::string& key, const std::string&) { chmod(key.c_str(), 0640); },
+       "the key file is open to other users (mode 640)"},
       {"readable by everyone", false,
-       [](const std::string& key, const std::string&) { chmod(key.c_str(), 0644); }},
+       [](const std::string& key, const std::string&) { chmod(key.c_str(), 0644); },
+       "the key file is open to other users (mode 644)"},
       {"writable by others", false,
-       [](const std::string& key, const std::string&) { chmod(key.c_str(), 0602); }},
+       [](const std::string& key, const std::string&) { chmod(key.c_str(), 0602); },
+       "the key file is open to other users (mode 602)"},
       {"folder writable by others", false,
-       [](const std::string&, const std::string& folder) { chmod(folder.c_str(), 0777); }},
+       [](const std::string&, const std::string& folder) { chmod(folder.c_str(), 0777); },
+       "/ventrask (mode 0777)"},
       {"owned by another user", true,
        [](const std::string& key, const std::string&) {
          ASSERT_EQ(chown(key.c_str(), 4242, 4242), 0);
-       }},
+       },
+       "the key file is not owned by the user"},
       {"folder owned by another user", true,
        [](const std::string&, const std::string& folder) {
          ASSERT_EQ(chown(folder.c_str(), 4242, 4242), 0);
-       }},
+       },
+       "/ventrask belongs to another user (uid 4242)"},
       {"a link to a key elsewhere", false,
        [](const std::string& key, const std::string& folder) {
          const std::string elsewhere = folder + "/../elsewhere";
          std::rename(key.c_str(), elsewhere.c_str());
          ASSERT_EQ(symlink(elsewhere.c_str(), key.c_str()), 0);
-       }},
+       },
+       "the key file is not a regular file"},
       {"not 32 bytes long", false,
-       [](const std::string& key, const std::string&) { ASSERT_EQ(truncate(key.c_str(), 16), 0); }},
+       [](const std::string& key, const std::string&) { ASSERT_EQ(truncate(key.c_str(), 16), 0); },
+       "the key file does not hold a key"},
   };
   for (const RefusedKeyCase& row : cases) {
     SCOPED_TRACE(row.name);
@@ -242,14 +285,14 @@ TEST_F(KeyFileStore, KeyFileOthersCouldReachIsRefused) {
     const UnprotectResult result = Unprotect(stored);
     EXPECT_EQ(result.status, UnprotectStatus::Unavailable);
     EXPECT_EQ(result.secret, "");
-    EXPECT_FALSE(result.reason.empty());
+    EXPECT_NE(result.reason.find(row.reason), std::string::npos) << result.reason;
 
     // No key can be had now, and the secret is never written in plain instead.
     std::string note;
     EXPECT_EQ(Protect(kSecret, &note), "");
     EXPECT_FALSE(note.empty());
     Settings later;
-    EXPECT_EQ(later.Read(path), 0);
+    EXPECT_EQ(later.Read(path, kScreen), 0);
     EXPECT_EQ(later.Totp.Password, "");
     later.Totp.Password = "JBSWY3DPEHPK3PXP";
     EXPECT_EQ(later.Write(path), 1);
@@ -268,22 +311,30 @@ TEST_F(KeyFileStore, DamagedOrForeignValuesAreNotOpened) {
 
   std::string flipped = stored;
   flipped[flipped.size() - 3] = flipped[flipped.size() - 3] == 'A' ? 'B' : 'A';
-  const std::string cases[] = {
-      flipped,
-      stored.substr(0, stored.size() - 8),
-      "ventrask-protected:1:kf:",
-      "ventrask-protected:1:kf:AAAA",
-      "ventrask-protected:1:xx:" + stored.substr(24),
-      "ventrask-protected:2:kf:" + stored.substr(24),
-      "ventrask-protected:2:ss::" + stored.substr(24),
-      "ventrask-protected:2:ss:" + stored.substr(24),
-      "ventrask-protected:",
+  constexpr const char* kDamaged = "the protected value is damaged";
+  constexpr const char* kOtherKey = "sealed with another key";
+  constexpr const char* kUnknownStore = "a key store this version does not know";
+  const struct {
+    const char* name;
+    std::string value;
+    const char* reason;  // part of the reason Unprotect gives
+  } cases[] = {
+      {"one sealed byte changed", flipped, kOtherKey},
+      {"cut short", stored.substr(0, stored.size() - 8), kOtherKey},
+      {"nothing sealed", "ventrask-protected:1:kf:", kDamaged},
+      {"shorter than a nonce", "ventrask-protected:1:kf:AAAA", kDamaged},
+      {"unknown store", "ventrask-protected:1:xx:" + stored.substr(24), kUnknownStore},
+      {"key file in format 2", "ventrask-protected:2:kf:" + stored.substr(24), kUnknownStore},
+      {"empty key id", "ventrask-protected:2:ss::" + stored.substr(24), kDamaged},
+      {"no key id", "ventrask-protected:2:ss:" + stored.substr(24), kDamaged},
+      {"tag alone", "ventrask-protected:", "a format this version does not know"},
   };
-  for (const std::string& value : cases) {
-    SCOPED_TRACE(value);
-    const UnprotectResult result = Unprotect(value);
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const UnprotectResult result = Unprotect(row.value);
     EXPECT_EQ(result.status, UnprotectStatus::Unavailable);
     EXPECT_EQ(result.secret, "");
+    EXPECT_NE(result.reason.find(row.reason), std::string::npos) << result.reason;
   }
 
   // Another user's key (or one made anew) cannot open it either.
@@ -354,15 +405,15 @@ TEST_F(KeyFileStore, LogNamesTheStoreAndNeverTheSecret) {
 
   WriteFile(path, "{\"frmMain\": {\"AppWidth\": \"wide\"}}");
   Settings s;
-  ASSERT_EQ(s.Read(path), 1);
+  ASSERT_EQ(s.Read(path, kScreen), 1);
   s.Totp.Password = kSecret;
   s.Totp.StorePasswordInFile = true;
   ASSERT_EQ(s.Write(path), 0);
   Settings back;
-  ASSERT_EQ(back.Read(path), 0);
+  ASSERT_EQ(back.Read(path, kScreen), 0);
   ASSERT_EQ(std::remove(KeyPath().c_str()), 0);
   Settings keyGone;
-  ASSERT_EQ(keyGone.Read(path), 0);
+  ASSERT_EQ(keyGone.Read(path, kScreen), 0);
   // A new secret that no store can seal: the log says why it is missing from the file.
   const std::string folder = data.path() + "/ventrask";
   ASSERT_EQ(chmod(folder.c_str(), 0777), 0);

@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <stdexcept>
@@ -23,6 +24,7 @@
 
 #include "platform/base/Screen.h"
 #include "platform/protect/Protect.h"
+#include "settings/SecretUnlock.h"
 #include "settings/Settings.h"
 #include "tests/settings/keyring_daemon.h"
 #include "tests/settings/secret_checks.h"
@@ -31,6 +33,9 @@
 extern char** environ;
 
 namespace {
+
+// The primary screen the reads keep the main window on.
+constexpr ScreenSize kScreen{1280, 1024};
 
 using Clock = std::chrono::steady_clock;
 
@@ -163,7 +168,6 @@ class LockedAtStart : public testing::Test {
   }
   std::string Calls() const { return ReadFile(calls).value_or(""); }
 
-  const ScopedPrimaryScreenSizeForTesting screen_{ScreenSize{1280, 1024}};
   TempFolder data;
   TempFolder files;
   const std::string path = files / "ventrask.json";
@@ -194,16 +198,17 @@ TEST_P(UnlockCases, NothingWaitsForThePromptAndTheStoredValueIsKept) {
   Settings s;
   {
     HangGuard guard("Read");
-    ASSERT_EQ(s.Read(path), 0);
+    ASSERT_EQ(s.Read(path, kScreen), 0);
   }
   EXPECT_EQ(s.Totp.Password, "");
   ASSERT_TRUE(s.KeptSecretIsLocked());
 
   bool answered = false;
   bool opened = false;
+  SecretUnlock unlock;
   {
-    HangGuard guard("UnlockKeptSecret");
-    ASSERT_TRUE(s.UnlockKeptSecret([&](bool success) {
+    HangGuard guard("SecretUnlock::Start");
+    ASSERT_TRUE(unlock.Start(s, [&](bool success) {
       answered = true;
       opened = success;
     }));
@@ -216,6 +221,7 @@ TEST_P(UnlockCases, NothingWaitsForThePromptAndTheStoredValueIsKept) {
     ASSERT_TRUE(RunEventsUntil([&] { return Count(Calls(), "Prompt.Prompt") == 1; }));
     EXPECT_FALSE(answered);
   }
+  EXPECT_EQ(unlock.Pending(), !row.answered);
   EXPECT_EQ(s.Totp.Password, row.opened ? kSecret : "");
   EXPECT_EQ(s.KeptSecretIsLocked(), !row.opened);
 
@@ -264,10 +270,57 @@ TEST_F(LockedAtStart, NoDisplayNoPrompt) {
   ASSERT_TRUE(service.Up());
   WriteSettings(kStored);
   Settings s;
-  ASSERT_EQ(s.Read(path), 0);
+  ASSERT_EQ(s.Read(path, kScreen), 0);
   EXPECT_TRUE(s.KeptSecretIsLocked());
-  EXPECT_FALSE(s.UnlockKeptSecret([](bool) { ADD_FAILURE() << "no unlock may report"; }));
+  SecretUnlock unlock;
+  EXPECT_FALSE(unlock.Start(s, [](bool) { ADD_FAILURE() << "no unlock may report"; }));
+  EXPECT_FALSE(unlock.Pending());
   EXPECT_EQ(Count(Calls(), "Service.Unlock"), 0) << Calls();
+}
+
+// The owner of an unlock may go before the keyring answers (the window closes with the prompt
+// up): its record is not written, its `done` is not called, and the prompt is not dismissed. A
+// second unlock's answer comes after the first one's on the same bus, so once it has reported,
+// the first one's answer has been handled too.
+TEST_F(LockedAtStart, NothingReportsAfterTheOwnerIsGone) {
+  StandIn service("dismiss", calls, false);
+  ASSERT_TRUE(service.Up());
+  WriteSettings(kStored);
+
+  auto gone = std::make_unique<Settings>();
+  ASSERT_EQ(gone->Read(path, kScreen), 0);
+  auto reported = std::make_shared<bool>(false);
+  auto owner = std::make_unique<SecretUnlock>();
+  ASSERT_TRUE(owner->Start(*gone, [reported](bool) { *reported = true; }));
+  owner.reset();
+  gone.reset();
+
+  Settings s;
+  ASSERT_EQ(s.Read(path, kScreen), 0);
+  bool answered = false;
+  SecretUnlock unlock;
+  ASSERT_TRUE(unlock.Start(s, [&](bool) { answered = true; }));
+  ASSERT_TRUE(RunEventsUntil([&] { return answered; })) << "the second unlock never reported";
+  EXPECT_FALSE(*reported);
+  EXPECT_EQ(Count(Calls(), "Prompt.Prompt"), 2) << Calls();
+  EXPECT_EQ(Count(Calls(), "Prompt.Dismiss"), 0) << Calls();
+}
+
+// Starting again forgets the unlock under way: only the latest one reports.
+TEST_F(LockedAtStart, AStartAgainForgetsTheUnlockUnderWay) {
+  StandIn service("dismiss", calls, false);
+  ASSERT_TRUE(service.Up());
+  WriteSettings(kStored);
+  Settings s;
+  ASSERT_EQ(s.Read(path, kScreen), 0);
+  int first = 0;
+  int second = 0;
+  SecretUnlock unlock;
+  ASSERT_TRUE(unlock.Start(s, [&](bool) { ++first; }));
+  ASSERT_TRUE(unlock.Start(s, [&](bool) { ++second; }));
+  ASSERT_TRUE(RunEventsUntil([&] { return second == 1; }));
+  EXPECT_EQ(first, 0);
+  EXPECT_FALSE(unlock.Pending());
 }
 
 }  // namespace

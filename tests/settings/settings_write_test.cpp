@@ -10,16 +10,19 @@
 #include <string>
 
 #include "platform/base/Screen.h"
+#include "platform/protect/KeyStore.h"
 #include "platform/protect/Protect.h"
 #include "settings/Settings.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
 
+// The primary screen the reads keep the main window on.
+constexpr ScreenSize kScreen{1280, 1024};
+
 class SettingsWrite : public testing::Test {
  protected:
-  const ScopedPrimaryScreenSizeForTesting screen_{ScreenSize{1280, 1024}};
-  const ScopedKeyStoresForTesting stores_{KeyStores::None};
+  const ScopedKeyStoresForTesting stores_{KeyStoreList{}};
   TempFolder folder;
   const std::string path = folder / "ventrask.json";
 };
@@ -76,7 +79,7 @@ TEST_F(SettingsWrite, CommentsAndUnknownMembersAreGone) {
   "Plugins": [1, 2]
 })");
   Settings s;
-  ASSERT_EQ(s.Read(path), 0);
+  ASSERT_EQ(s.Read(path, kScreen), 0);
   ASSERT_EQ(s.Write(path), 0);
   EXPECT_EQ(ReadFile(path).value_or(""), kSampleText);
   EXPECT_FALSE(Exists(path + ".bak"));
@@ -102,7 +105,7 @@ TEST_F(SettingsWrite, SecretThatCannotBeProtectedIsNeverWrittenInPlain) {
   EXPECT_EQ(text.find("\"Password\""), std::string::npos);
   // Everything else is still saved.
   Settings back;
-  EXPECT_EQ(back.Read(path), 0);
+  EXPECT_EQ(back.Read(path, kScreen), 0);
   EXPECT_EQ(back.frmMain.AppWidth, 360);
   EXPECT_TRUE(back.Totp.StorePasswordInFile);
 }
@@ -140,7 +143,7 @@ TEST_F(SettingsWrite, CopyOfAFileNotReadCompletely) {
     if (row.file) WriteFile(path, *row.file);
 
     Settings s;
-    ASSERT_EQ(s.Read(path), row.readStatus);
+    ASSERT_EQ(s.Read(path, kScreen), row.readStatus);
     // The dialog copies the record out and back in; the copy must remember the file too.
     Settings dialogCopy = s;
     s = dialogCopy;
@@ -154,14 +157,14 @@ TEST_F(SettingsWrite, CopyOfAFileNotReadCompletely) {
       EXPECT_EQ(ReadFile(path + ".bak").value_or(""), *row.file);
     }
     Settings back;
-    EXPECT_EQ(back.Read(path), 0);
+    EXPECT_EQ(back.Read(path, kScreen), 0);
   }
 }
 
 TEST_F(SettingsWrite, CopyGoesOnlyWithTheFileThatWasRead) {
   WriteFile(path, "not json");
   Settings s;
-  ASSERT_EQ(s.Read(path), 2);
+  ASSERT_EQ(s.Read(path, kScreen), 2);
   const std::string other = folder / "other.json";
   ASSERT_EQ(s.Write(other), 0);
   EXPECT_FALSE(Exists(other + ".bak"));
@@ -213,7 +216,7 @@ TEST_F(SettingsWrite, KilledWriterNeverLeavesADamagedFile) {
     close(pipeFds[0]);
 
     Settings back;
-    ASSERT_EQ(back.Read(path), 0) << ReadFile(path).value_or("(no file)");
+    ASSERT_EQ(back.Read(path, kScreen), 0) << ReadFile(path).value_or("(no file)");
     const int32_t found = back.Logging.MaxFileSize;
     EXPECT_TRUE(found == reported || found == reported + 1)
         << "found record " << found << ", last reported " << reported;
