@@ -1,4 +1,4 @@
-// All options of the program, and their JSON file beside the executable.
+// All options of the program, and their JSON file (SettingsFileName() says where it lives).
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,7 @@ class Settings {
   };
   /// Logging options. No constructor: zeros until Default() runs.
   struct _Logging {
-    bool LogToFile;          ///< log lines also go to the log file beside the executable
+    bool LogToFile;          ///< log lines also go to the log file (LogFileName())
     bool Flush;              ///< carried through the file only
     int32_t MaxFileSize;     ///< bytes, 0 or more; carried through the file only
     uint32_t MaxUiLogLines;  ///< number of lines that the log window keeps
