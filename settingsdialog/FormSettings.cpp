@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 
+#include "config/BuildConfig.h"
 #include "log/Log.h"
 #include "platform/base/Autostart.h"
 #include "platform/base/Strings.h"
@@ -16,10 +17,6 @@
 #include "ui_FormSettings.h"
 
 TfrmSettings* frmSettings = nullptr;
-
-#ifndef VENTRASK_APP_ID
-#error "the build passes the desktop id as VENTRASK_APP_ID"
-#endif
 
 namespace {
 std::string AutostartFile() { return AutostartFileName(VENTRASK_APP_ID); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "config/BuildConfig.h"
 #include "platform/base/Autostart.h"
 #include "platform/desktop/MessageBox.h"
 #include "tests/settingsdialog/dialog_fixture.h"
