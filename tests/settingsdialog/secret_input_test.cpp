@@ -59,7 +59,35 @@ const Row kRows[] = {
     {"everything_else", "otpauth://totp/x?secret=JBSWY3DP&algorithm=SHA256&digits=8&period=60",
      nullptr, AsksFor("SHA256 codes of 8 digits every 60 seconds")},
     {"digits_not_a_number", "otpauth://totp/x?secret=JBSWY3DP&digits=six", nullptr,
-     AsksFor("codes of six digits")},
+     AsksFor("codes with an unsupported value for digits")},
+    {"numbers_shown_as_read", "otpauth://totp/x?secret=JBSWY3DP&digits=+08&period=0060", nullptr,
+     AsksFor("codes of 8 digits every 60 seconds")},
+    {"one_digit_every_second", "otpauth://totp/x?secret=JBSWY3DP&digits=1&period=1", nullptr,
+     AsksFor("codes of 1 digit every second")},
+    {"unknown_algorithm_not_named", "otpauth://totp/x?secret=JBSWY3DP&algorithm=GOST", nullptr,
+     AsksFor("codes with an unsupported value for algorithm")},
+    {"numbers_out_of_range", "otpauth://totp/x?secret=JBSWY3DP&digits=13&period=86401", nullptr,
+     AsksFor("codes with an unsupported value for digits and period")},
+    {"zero_and_negative", "otpauth://totp/x?secret=JBSWY3DP&digits=0&period=-30", nullptr,
+     AsksFor("codes with an unsupported value for digits and period")},
+    {"all_three_unsupported", "otpauth://totp/x?secret=JBSWY3DP&algorithm=x&digits=y&period=z",
+     nullptr, AsksFor("codes with an unsupported value for algorithm, digits and period")},
+    {"known_and_unsupported", "otpauth://totp/x?secret=JBSWY3DP&algorithm=sha512&period=soon",
+     nullptr, AsksFor("SHA512 codes with an unsupported value for period")},
+    // A parameter given twice: no first or last value may silently win.
+    {"digits_twice", "otpauth://totp/x?secret=JBSWY3DP&digits=6&digits=8", nullptr,
+     "This address gives \"digits\" more than once, so it is not clear which value counts."},
+    {"empty_then_other_algorithm", "otpauth://totp/x?secret=JBSWY3DP&algorithm=&algorithm=SHA256",
+     nullptr,
+     "This address gives \"algorithm\" more than once, so it is not clear which value counts."},
+    {"same_value_twice_in_two_cases", "otpauth://totp/x?secret=JBSWY3DP&period=30&PERIOD=30",
+     nullptr,
+     "This address gives \"period\" more than once, so it is not clear which value counts."},
+    {"secret_twice", "otpauth://totp/x?secret=JBSWY3DP&secret=GEZDGNBV", nullptr,
+     "This address gives \"secret\" more than once, so it is not clear which value counts."},
+    {"unknown_name_twice_not_named", "otpauth://totp/x?secret=JBSWY3DP&%3Cb%3E=1&%3Cb%3E=2",
+     nullptr,
+     "This address gives a parameter more than once, so it is not clear which value counts."},
     {"parameter_name_in_capitals", "otpauth://totp/x?secret=JBSWY3DP&ALGORITHM=SHA256", nullptr,
      AsksFor("SHA256 codes")},
     {"hotp", "otpauth://hotp/x?secret=JBSWY3DP&counter=0", nullptr,
@@ -71,6 +99,32 @@ const Row kRows[] = {
     {"empty_secret", "otpauth://totp/x?secret=%20&digits=6", nullptr,
      "This address holds no secret (no \"secret=\" part)."},
 };
+
+// Where an accepted address says whose secret it is.
+TEST(SecretInput, IssuerAndAccount) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    const char* issuer;
+    const char* account;
+  };
+  const Case cases[] = {
+      {"label_with_issuer", "otpauth://totp/Example:alice@example.com?secret=JBSWY3DP", "Example",
+       "alice@example.com"},
+      {"parameter_wins", "otpauth://totp/Old%20Name:%20bob?secret=JBSWY3DP&issuer=ACME%20Co",
+       "ACME Co", "bob"},
+      {"account_only", "otpauth://totp/carol?secret=JBSWY3DP", "", "carol"},
+      {"no_label", "otpauth://totp?secret=JBSWY3DP&issuer=Service", "Service", ""},
+      {"plain_secret", "JBSWY3DP", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SecretInput got = ReadSecretInput(c.typed);
+    ASSERT_TRUE(got.accepted) << got.refusal.toStdString();
+    EXPECT_EQ(got.issuer.toStdString(), c.issuer);
+    EXPECT_EQ(got.account.toStdString(), c.account);
+  }
+}
 
 TEST(SecretInput, StoredSecretOrRefusal) {
   for (const Row& row : kRows) {
