@@ -175,3 +175,17 @@ SecretInput ReadSecretInput(const std::string& typed) {
   if (asText.startsWith(QLatin1String("otpauth:"), Qt::CaseInsensitive)) return ReadAddress(asText);
   return {true, WithoutBlanks(text), {}, {}, {}};
 }
+
+QString ShortPlainText(const QString& text, qsizetype max) {
+  QString line;
+  for (const QChar c : text.left(max * 2 + 2)) {
+    const QChar::Category category = c.category();
+    const bool invisible = category == QChar::Other_Control || category == QChar::Other_Format ||
+                           category == QChar::Separator_Line ||
+                           category == QChar::Separator_Paragraph;
+    line += invisible ? QChar(u' ') : c;
+  }
+  line = line.trimmed();
+  if (line.size() > max) line = line.left(max - 1).trimmed() + QChar(u'…');
+  return line;
+}

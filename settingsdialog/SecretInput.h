@@ -29,3 +29,8 @@ struct SecretInput {
 /// address without a secret or one that cannot be read is refused with a sentence that names
 /// what is not supported.
 SecretInput ReadSecretInput(const std::string& typed);
+
+/// `text` fit for one line of a message or label: control, format and separator characters
+/// become spaces, blanks at both ends go, and text longer than `max` characters is cut to `max`
+/// with "…" at its end.
+QString ShortPlainText(const QString& text, qsizetype max);

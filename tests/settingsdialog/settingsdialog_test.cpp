@@ -509,9 +509,9 @@ TEST_F(SettingsDialog, WorkingCopyOfTheSecretIsWipedWhenHidden) {
 
 TEST_F(SettingsDialog, TabOrder) {
   const std::vector<std::string> expected = {
-      "pages",          "edTotpPassword",   "chbTotpStorePasswordInFile",
-      "chbAlwaysOnTop", "cmbMaxUiLogLines", "chbLogToFile",
-      "btnApply",       "btnCancel"};
+      "pages",        "edTotpPassword", "chbTotpStorePasswordInFile",
+      "btnScanQr",    "chbAlwaysOnTop", "cmbMaxUiLogLines",
+      "chbLogToFile", "btnApply",       "btnCancel"};
   std::vector<std::string> chain;
   QWidget* start = pages();
   QWidget* w = start;
