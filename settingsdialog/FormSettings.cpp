@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -126,6 +127,8 @@ TfrmSettings::TfrmSettings(QWidget* owner)
   // "Scan QR code" opens its menu on a click, Space or Enter (see eventFilter).
   auto* menu = new QMenu(ui->btnScanQr);
   menu->setObjectName(QStringLiteral("mnuScanQr"));
+  // A button's menu is a drop-down to the window manager (Qt would leave it a normal window).
+  menu->setAttribute(Qt::WA_X11NetWmWindowTypeDropDownMenu);
   actScanScreen = menu->addAction(QStringLiteral("From the &screen"));
   actScanScreen->setObjectName(QStringLiteral("actScanScreen"));
   actScanFile = menu->addAction(QStringLiteral("From an &image file…"));
@@ -269,6 +272,7 @@ void TfrmSettings::actScanScreenExecute() {
   // Hidden without ending the modal showing: QDialog's own hiding would end exec().
   capturing_ = true;
   const QPoint place = pos();
+  const QPointer<QWidget> focused = focusWidget();
   QWidget::setVisible(false);
   // The window system takes the dialog away and the windows below draw themselves again.
   QEventLoop settle;
@@ -281,6 +285,8 @@ void TfrmSettings::actScanScreenExecute() {
   capturing_ = false;
   raise();
   activateWindow();
+  // The keyboard goes back where it was ("Scan QR code"), not to the first control.
+  if (focused) focused->setFocus(Qt::OtherFocusReason);
 
   if (!capture.portalFile.isEmpty()) {
     QrImage file = LoadQrImageFile(capture.portalFile);
