@@ -1,8 +1,12 @@
 // What Apply stores for the text in the secret field, or why it refuses it.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "settingsdialog/QrSecrets.h"
 #include "settingsdialog/SecretInput.h"
 
 namespace {
@@ -139,6 +143,110 @@ TEST(SecretInput, StoredSecretOrRefusal) {
       EXPECT_EQ(got.secret, "");
       EXPECT_EQ(got.refusal.toStdString(), row.refusal);
     }
+  }
+}
+
+// What the texts of QR codes give: each secret once, other codes passed over, and the sentence
+// when none is usable.
+TEST(QrSecrets, AccountsOrRefusal) {
+  const std::string alice = "otpauth://totp/Example:alice?secret=JBSWY3DPEHPK3PXP";
+  const std::string payload =
+      "\x0a\x0c\x0a\x05"
+      "12345\x12\x03"
+      "bob";  // one account, type unspecified: not ours
+  struct Row {
+    const char* name;
+    std::vector<std::string> texts;
+    std::vector<std::string> secrets;
+    std::string refusal;
+  };
+  const std::vector<Row> rows = {
+      {"same_secret_twice", {alice, "  " + alice + "\n"}, {"JBSWY3DPEHPK3PXP"}, ""},
+      {"other_codes_passed_over",
+       {"https://example.com/", alice, "otpauth://totp/x?secret=GEZDGNBV"},
+       {"JBSWY3DPEHPK3PXP", "GEZDGNBV"},
+       ""},
+      {"refused_address_beside_a_good_one",
+       {"otpauth://totp/x?secret=GEZDGNBV&digits=8", alice},
+       {"JBSWY3DPEHPK3PXP"},
+       ""},
+      {"nothing_of_ours",
+       {"https://example.com/", "WIFI:S:home;;"},
+       {},
+       "This QR code holds no authenticator secret."},
+      {"export_not_base64",
+       {"otpauth-migration://offline?data=%%%"},
+       {},
+       "This QR code holds an export that cannot be read."},
+      {"export_of_another_host",
+       {"otpauth-migration://online?data=AAAA"},
+       {},
+       "This QR code holds an export that cannot be read."},
+      {"export_data_twice",
+       {"otpauth-migration://offline?data=&data="},
+       {},
+       "This QR code holds an export that cannot be read."},
+      {"export_without_our_accounts",
+       {"otpauth-migration://offline?data=" +
+        QByteArray::fromStdString(payload).toBase64().toStdString()},
+       {},
+       "No account of this export makes the codes Ventrask makes (SHA-1 codes of 6 digits every 30 "
+       "seconds)."},
+      {"export_in_the_url_alphabet_unpadded",
+       {"otpauth-migration://offline?data=" +
+        QByteArray::fromStdString(std::string("\x0a\x0c\x0a\x04\xfb\xff\xff\xff\x12\x02xy") +
+                                  "\x30\x02")
+            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)
+            .toStdString()},
+       {"7P777 7Y"},
+       ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QrSecrets found = ReadQrSecrets(row.texts);
+    std::vector<std::string> secrets;
+    for (const QrAccount& account : found.accounts) secrets.push_back(account.secret);
+    std::vector<std::string> expected = row.secrets;
+    for (std::string& s : expected) s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    EXPECT_EQ(secrets, expected);
+    EXPECT_EQ(found.refusal.toStdString(), row.refusal);
+    WipeQrSecrets(found);
+    EXPECT_TRUE(found.accounts.empty());
+  }
+}
+
+// The label names whose secret it is in a line of its own words and the code's names, cut
+// short, and never shows the secret even when a code puts it into a name.
+TEST(QrSecrets, SourceText) {
+  struct Row {
+    const char* name;
+    QrAccount account;
+    const char* shown;
+  };
+  const std::vector<Row> rows = {
+      {"issuer_and_account",
+       {"JBSWY3DP", "Example", "alice@example.com"},
+       "Read from the QR code: Example (alice@example.com)"},
+      {"account_only", {"JBSWY3DP", "", "alice"}, "Read from the QR code: alice"},
+      {"same_name_once", {"JBSWY3DP", "Example", "Example"}, "Read from the QR code: Example"},
+      {"no_names", {"JBSWY3DP", "", ""}, "Read from the QR code."},
+      {"secret_as_the_account",
+       {"JBSWY3DPEHPK3PXP", "Example", "jbsw y3dp ehpk 3pxp"},
+       "Read from the QR code: Example"},
+      {"secret_inside_the_issuer",
+       {"JBSWY3DPEHPK3PXP", "Key JBSWY3DPEHPK3PXP", "alice"},
+       "Read from the QR code: alice"},
+      {"controls_and_markup_as_text",
+       {"JBSWY3DP", "<b>Bank</b>\n\x1b[31m", "bob\tsmith"},
+       "Read from the QR code: <b>Bank</b>  [31m (bob smith)"},
+      {"long_names_cut",
+       {"JBSWY3DP", QString(60, 'i'), QString(60, 'a')},
+       "Read from the QR code: iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii… "
+       "(aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa…)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(QrSourceText(row.account).toStdString(), row.shown);
   }
 }
 
