@@ -173,6 +173,12 @@ SecretInput ReadSecretInput(const std::string& typed) {
   const std::string text = Trim(typed);
   const QString asText = QString::fromUtf8(text);
   if (asText.startsWith(QLatin1String("otpauth:"), Qt::CaseInsensitive)) return ReadAddress(asText);
+  // A phone export may hold several accounts: the field would take its text as a secret.
+  if (asText.startsWith(QLatin1String("otpauth-migration:"), Qt::CaseInsensitive)) {
+    return Refuse(QStringLiteral(
+        "This is a phone authenticator's export (otpauth-migration://). Copy it and choose Scan "
+        "QR code > From the clipboard to take one of its accounts."));
+  }
   return {true, WithoutBlanks(text), {}, {}, {}};
 }
 

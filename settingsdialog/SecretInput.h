@@ -27,7 +27,8 @@ struct SecretInput {
 /// "totp" address gives its `secret` parameter when `algorithm`, `digits` and `period` are absent
 /// or SHA1, 6 and 30; any other value, a parameter named twice, another type of address, an
 /// address without a secret or one that cannot be read is refused with a sentence that names
-/// what is not supported.
+/// what is not supported. A phone export (text that starts with "otpauth-migration:") is refused
+/// with a sentence that points to reading it from the clipboard.
 SecretInput ReadSecretInput(const std::string& typed);
 
 /// `text` fit for one line of a message or label: control, format and separator characters

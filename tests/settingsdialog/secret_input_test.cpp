@@ -98,6 +98,9 @@ const Row kRows[] = {
      std::string("This address asks for counter-based (HOTP) codes; ") + kTail},
     {"other_type", "otpauth://motp/x?secret=JBSWY3DP", nullptr,
      std::string("This address is not a TOTP address (otpauth://totp/...); ") + kTail},
+    {"phone_export", " otpauth-migration://offline?data=CgYKAUESAUE%3D", nullptr,
+     "This is a phone authenticator's export (otpauth-migration://). Copy it and choose Scan QR "
+     "code > From the clipboard to take one of its accounts."},
     {"no_secret", "otpauth://totp/Example:alice?issuer=Example", nullptr,
      "This address holds no secret (no \"secret=\" part)."},
     {"empty_secret", "otpauth://totp/x?secret=%20&digits=6", nullptr,
