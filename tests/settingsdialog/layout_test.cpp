@@ -70,12 +70,12 @@ TEST_F(DialogLayout, TextsFitTheirControls) {
 // The line under the secret field holds the longest source it can be given: both names at their
 // cut length, and the note on accounts left out of an export.
 TEST_F(DialogLayout, LongestQrSourceFits) {
-  QrAccount account{"JBSWY3DP", QString(60, 'W'), QString(60, 'W')};
+  QrAccount account{"JBSWY3DP", QString(60, 'W'), QString(60, 'M')};
   const QString text = QrSourceText(account) + '\n' + LeftOutNote(999);
   RunDialog([&] {
     auto* label = Control<QLabel>("lblQrSource");
     label->setText(text);
-    EXPECT_LE(label->heightForWidth(label->width()), label->height());
+    EXPECT_LE(label->heightForWidth(label->width()), label->height()) << text.toStdString();
     ExpectInsideParent(label);
     label->clear();
     QTest::mouseClick(Control<QPushButton>("btnCancel"), Qt::LeftButton);
