@@ -69,7 +69,7 @@ void WipeTexts(std::vector<std::string>& texts) {
 }
 
 // The texts of the QR codes in `images`, which are dropped as soon as they have been read. A
-// full-screen 4K capture takes 60 to 150 ms (bench/qr), but a 64-megapixel file takes seconds:
+// full-screen 4K capture takes 60 to 170 ms (bench/qr), but a 64-megapixel file takes 1.3 s:
 // the search runs on a thread of its own while the dialog waits with a busy cursor, drawing
 // itself and the main window's timers going on, and taking no input.
 std::vector<std::string> DecodeAll(std::vector<QImage>& images) {

@@ -1,5 +1,5 @@
-// Decoding a full-screen 4K capture: the settings dialog does it on the UI thread, which is fine
-// only while it stays well under a third of a second.
+// Decoding a full-screen 4K capture (which must stay well under a third of a second) and the
+// largest picture the settings dialog takes in.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -59,6 +59,16 @@ void Decode(benchmark::State& state) {
   state.SetLabel(std::to_string(codes) + " code(s) in 3840x2160");
 }
 BENCHMARK(Decode)->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The largest picture taken in (64 megapixels) with no code: why the search runs off the UI
+// thread.
+void DecodeLargest(benchmark::State& state) {
+  QImage picture(8000, 8000, QImage::Format_RGB32);
+  picture.fill(QColor(236, 236, 236));
+  for (auto _ : state) benchmark::DoNotOptimize(ReadQrCodes(picture));
+  state.SetLabel("8000x8000, no code");
+}
+BENCHMARK(DecodeLargest)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
