@@ -60,3 +60,22 @@ int32_t base32_decode(uint8_t* out, int32_t capacity, const char* text, uint32_t
   }
   return written;
 }
+
+std::string base32_encode(const uint8_t* data, size_t size) {
+  std::string text;
+  text.reserve((size * 8 + 4) / 5);
+  uint32_t buffer = 0;
+  int bits = 0;
+  for (size_t i = 0; i < size; ++i) {
+    buffer = (buffer << 8) | data[i];
+    bits += 8;
+    while (bits >= 5) {
+      bits -= 5;
+      text.push_back(kAlphabet[(buffer >> bits) & 31]);
+    }
+  }
+  if (bits > 0) text.push_back(kAlphabet[(buffer << (5 - bits)) & 31]);
+  // The key's bits do not stay behind in a local the caller cannot wipe.
+  *static_cast<volatile uint32_t*>(&buffer) = 0;
+  return text;
+}

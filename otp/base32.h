@@ -1,7 +1,9 @@
 // Base32 (RFC 4648 alphabet) decoding of the shared TOTP secret.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 /// Decodes base32 text into `out`, in whole groups of five bytes.
 ///
@@ -18,3 +20,7 @@
 /// symbol nor "=" is met before the output is full; bytes of groups closed before it may already
 /// stand in `out`. Allocates nothing; any thread.
 int32_t base32_decode(uint8_t* out, int32_t capacity, const char* text, uint32_t length);
+
+/// Encodes `size` bytes as base32 symbols (RFC 4648 alphabet, capitals), without "=" padding:
+/// ceil(8 * size / 5) symbols. The text a service shows for a key of raw bytes.
+std::string base32_encode(const uint8_t* data, size_t size);

@@ -5,8 +5,8 @@
 # Needed to build and run the program.
 BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-qpa-plugins
-  libjsoncpp-dev libre-dev libsodium-dev libsecret-1-dev libelf-dev
+  qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins
+  libjsoncpp-dev libre-dev libsodium-dev libsecret-1-dev libelf-dev libzxing-dev
   fonts-dejavu-core fonts-liberation2
   dbus gnome-keyring
 )
@@ -15,7 +15,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  oathtool liboath-dev
+  oathtool liboath-dev qrencode
   dbus-x11 xvfb xauth xdotool xclip openbox x11-utils imagemagick
   unrtf binutils libx11-dev
   shellcheck clang-format

@@ -1,18 +1,35 @@
 #include "settingsdialog/FormSettings.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
+#include <QEventLoop>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <thread>
 
 #include "config/BuildConfig.h"
 #include "log/Log.h"
 #include "platform/base/Autostart.h"
 #include "platform/base/Strings.h"
+#include "platform/desktop/Clipboard.h"
 #include "platform/desktop/DialogPlacement.h"
 #include "platform/desktop/KeyPreview.h"
 #include "platform/desktop/MessageBox.h"
+#include "platform/desktop/OpenDialog.h"
+#include "platform/desktop/ScreenCapture.h"
 #include "platform/protect/Protect.h"
+#include "settingsdialog/AccountChoice.h"
+#include "settingsdialog/QrScan.h"
+#include "settingsdialog/QrSecrets.h"
 #include "settingsdialog/SecretInput.h"
 #include "ui_FormSettings.h"
 
@@ -20,6 +37,69 @@ TfrmSettings* frmSettings = nullptr;
 
 namespace {
 std::string AutostartFile() { return AutostartFileName(VENTRASK_APP_ID); }
+
+// An eye, open or struck through, for a theme without the usual icons.
+QIcon DrawnEye(bool struck) {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(60, 60, 60), 2.5));
+  QPainterPath lid;
+  lid.moveTo(3, 16);
+  lid.quadTo(16, 3, 29, 16);
+  lid.quadTo(16, 29, 3, 16);
+  painter.drawPath(lid);
+  painter.setBrush(QColor(60, 60, 60));
+  painter.drawEllipse(QPointF(16, 16), 4.5, 4.5);
+  if (struck) painter.drawLine(QPointF(6, 27), QPointF(26, 5));
+  painter.end();
+  return QIcon(pixmap);
+}
+
+QIcon EyeIcon(bool struck) {
+  const char* const names[2][2] = {{"view-reveal-symbolic", "view-visible"},
+                                   {"view-conceal-symbolic", "view-hidden"}};
+  for (const char* name : names[struck]) {
+    if (QIcon::hasThemeIcon(QLatin1String(name))) return QIcon::fromTheme(QLatin1String(name));
+  }
+  return DrawnEye(struck);
+}
+
+// Wipes the texts read from QR codes: they hold whole addresses, secrets included.
+void WipeTexts(std::vector<std::string>& texts) {
+  for (std::string& text : texts) WipeSecret(text);
+  texts.clear();
+}
+
+// The texts of the QR codes in `images`, which are dropped as soon as they have been read. A
+// full-screen 4K capture takes 60 to 170 ms (bench/qr), but a 64-megapixel file takes 1.3 s:
+// the search runs on a thread of its own while the dialog waits with a busy cursor, drawing
+// itself and the main window's timers going on, and taking no input.
+std::vector<std::string> DecodeAll(std::vector<QImage>& images) {
+  std::vector<std::string> texts;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QEventLoop wait;
+  std::thread worker([&] {
+    for (QImage& image : images) {
+      for (std::string& text : ReadQrCodes(image)) {
+        if (std::find(texts.begin(), texts.end(), text) == texts.end()) {
+          texts.push_back(std::move(text));
+        } else {
+          WipeSecret(text);
+        }
+      }
+      image = QImage();
+    }
+    QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  wait.exec(QEventLoop::ExcludeUserInputEvents);
+  worker.join();
+  images.clear();
+  QApplication::restoreOverrideCursor();
+  return texts;
+}
+
 }  // namespace
 
 TfrmSettings::TfrmSettings(QWidget* owner)
@@ -47,6 +127,32 @@ TfrmSettings::TfrmSettings(QWidget* owner)
   connect(ui->chbAlwaysOnTop, &QCheckBox::toggled, this, &TfrmSettings::chbAlwaysOnTopClick);
   // activated, not currentIndexChanged: only a pick by the user may change the stored capacity.
   connect(ui->cmbMaxUiLogLines, &QComboBox::activated, this, &TfrmSettings::cmbMaxUiLogLinesChange);
+
+  // "Scan QR code" opens its menu on a click, Space or Enter (see eventFilter).
+  auto* menu = new QMenu(ui->btnScanQr);
+  menu->setObjectName(QStringLiteral("mnuScanQr"));
+  // A button's menu is a drop-down to the window manager (Qt would leave it a normal window).
+  menu->setAttribute(Qt::WA_X11NetWmWindowTypeDropDownMenu);
+  actScanScreen = menu->addAction(QStringLiteral("From the &screen"));
+  actScanScreen->setObjectName(QStringLiteral("actScanScreen"));
+  actScanFile = menu->addAction(QStringLiteral("From an &image file…"));
+  actScanFile->setObjectName(QStringLiteral("actScanFile"));
+  actScanClipboard = menu->addAction(QStringLiteral("From the &clipboard"));
+  actScanClipboard->setObjectName(QStringLiteral("actScanClipboard"));
+  ui->btnScanQr->setMenu(menu);
+  ui->btnScanQr->installEventFilter(this);
+  connect(actScanScreen, &QAction::triggered, this, &TfrmSettings::actScanScreenExecute);
+  connect(actScanFile, &QAction::triggered, this, &TfrmSettings::actScanFileExecute);
+  connect(actScanClipboard, &QAction::triggered, this, &TfrmSettings::actScanClipboardExecute);
+
+  // The eye at the secret field's right end shows what was typed or read.
+  // Its icon comes at the first showing: looking in the icon theme may load image plugins, which
+  // the program's start does not need.
+  actShowSecret = ui->edTotpPassword->addAction(QIcon(), QLineEdit::TrailingPosition);
+  actShowSecret->setObjectName(QStringLiteral("actShowSecret"));
+  connect(actShowSecret, &QAction::triggered, this, &TfrmSettings::actShowSecretExecute);
+  // Where the secret came from is said only of the secret as it was read.
+  connect(ui->edTotpPassword, &QLineEdit::textEdited, ui->lblQrSource, &QLabel::clear);
 }
 
 TfrmSettings::~TfrmSettings() = default;
@@ -76,6 +182,8 @@ void TfrmSettings::FormShow() {
 
   ui->chbTotpStorePasswordInFile->setChecked(tmpSettings.Totp.StorePasswordInFile);
   ui->edTotpPassword->setText(QString::fromStdString(tmpSettings.Totp.Password));
+  ShowSecret(false);
+  ui->lblQrSource->clear();
 }
 
 void TfrmSettings::FormKeyPress(QObject*, char& Key) {
@@ -142,10 +250,159 @@ void TfrmSettings::cmbMaxUiLogLinesChange() {
       static_cast<uint32_t>(StrToInt(ui->cmbMaxUiLogLines->currentText().toStdString()));
 }
 
+bool TfrmSettings::eventFilter(QObject* watched, QEvent* event) {
+  // A button that is not auto-default ignores Enter, and making it auto-default would make it
+  // the dialog's default button, pressed by Enter in the secret field.
+  if (watched == ui->btnScanQr && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      ui->btnScanQr->showMenu();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TfrmSettings::actShowSecretExecute() {
+  ShowSecret(ui->edTotpPassword->echoMode() == QLineEdit::Password);
+}
+
+void TfrmSettings::ShowSecret(bool shown) {
+  ui->edTotpPassword->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+  const QString what =
+      shown ? QStringLiteral("Hide the secret") : QStringLiteral("Show the secret");
+  actShowSecret->setIcon(EyeIcon(shown));
+  actShowSecret->setText(what);
+  actShowSecret->setToolTip(what);
+  // The line edit shows the action as a small tool button of its own.
+  for (QToolButton* button : ui->edTotpPassword->findChildren<QToolButton*>()) {
+    if (button->defaultAction() == actShowSecret) button->setAccessibleName(what);
+  }
+}
+
+void TfrmSettings::TakeQrSecrets(QrSecrets& found, bool anyCode, const QString& nothing) {
+  if (found.accounts.empty()) {
+    ShowMessageBox(this, windowTitle(), anyCode ? found.refusal : nothing, MessageIcon::Warning);
+    return;
+  }
+  int pick = 0;
+  if (found.accounts.size() > 1) {
+    pick = ChooseAccount(this, found);
+    if (pick < 0) {
+      WipeQrSecrets(found);
+      return;
+    }
+  }
+  const QrAccount& account = found.accounts[size_t(pick)];
+  ui->edTotpPassword->setText(QString::fromStdString(account.secret));
+  QString source = QrSourceText(account);
+  if (found.accounts.size() == 1 && found.leftOut > 0) {
+    source += QLatin1Char('\n') + LeftOutNote(found.leftOut);
+  }
+  ui->lblQrSource->setText(source);
+  WipeQrSecrets(found);
+}
+
+void TfrmSettings::actScanScreenExecute() {
+  // Hidden without ending the modal showing: QDialog's own hiding would end exec().
+  capturing_ = true;
+  const QPoint place = pos();
+  const QPointer<QWidget> focused = focusWidget();
+  QWidget::setVisible(false);
+  // The window system takes the dialog away and the windows below draw themselves again.
+  QEventLoop settle;
+  QTimer::singleShot(300, &settle, &QEventLoop::quit);
+  settle.exec(QEventLoop::ExcludeUserInputEvents);
+  const qint64 since = QDateTime::currentSecsSinceEpoch();
+  ScreenCapture capture = CaptureScreens();
+  move(place);
+  QWidget::setVisible(true);
+  capturing_ = false;
+  raise();
+  activateWindow();
+  // The keyboard goes back where it was ("Scan QR code"), not to the first control.
+  if (focused) focused->setFocus(Qt::OtherFocusReason);
+
+  if (!capture.portalFile.isEmpty()) {
+    QrImage file = LoadQrImageFile(capture.portalFile);
+    RemovePortalScreenshot(capture.portalFile, since);
+    if (!file.error.isEmpty()) capture.error = file.error;
+    capture.screens.push_back(std::move(file.image));
+  }
+  if (capture.cancelled) return;
+  if (!capture.error.isEmpty()) {
+    ShowMessageBox(this, windowTitle(), capture.error, MessageIcon::Warning);
+    return;
+  }
+  std::vector<std::string> texts = DecodeAll(capture.screens);
+  QrSecrets found = ReadQrSecrets(texts);
+  const bool anyCode = !texts.empty();
+  WipeTexts(texts);
+  TakeQrSecrets(found, anyCode, QStringLiteral("No QR code was found on the screen."));
+}
+
+void TfrmSettings::actScanFileExecute() {
+  const QString path =
+      AskOpenFileName(this, QStringLiteral("Open an image with a QR code"),
+                      {QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"),
+                       QStringLiteral("All files (*)")});
+  if (path.isEmpty()) return;
+  QrImage file = LoadQrImageFile(path);
+  if (!file.error.isEmpty()) {
+    ShowMessageBox(this, windowTitle(), file.error, MessageIcon::Warning);
+    return;
+  }
+  std::vector<QImage> images;
+  images.push_back(std::move(file.image));
+  std::vector<std::string> texts = DecodeAll(images);
+  QrSecrets found = ReadQrSecrets(texts);
+  const bool anyCode = !texts.empty();
+  WipeTexts(texts);
+  TakeQrSecrets(found, anyCode, QStringLiteral("No QR code was found in this image."));
+}
+
+void TfrmSettings::actScanClipboardExecute() {
+  const QString nothing = QStringLiteral("No QR code was found on the clipboard.");
+  bool tooLarge = false;
+  QByteArray picture = ClipboardImageData(qsizetype(kQrMaxFileBytes), tooLarge);
+  std::vector<std::string> texts;
+  if (tooLarge) {
+    ShowMessageBox(this, windowTitle(),
+                   QStringLiteral("The picture on the clipboard is too large to look for a QR "
+                                  "code in (more than %1 MiB).")
+                       .arg(kQrMaxFileBytes / (1024 * 1024)),
+                   MessageIcon::Warning);
+    return;
+  }
+  if (!picture.isEmpty()) {
+    QrImage image = LoadQrImageData(picture, QStringLiteral("The picture on the clipboard"));
+    if (!image.error.isEmpty()) {
+      ShowMessageBox(this, windowTitle(), image.error, MessageIcon::Warning);
+      return;
+    }
+    std::vector<QImage> images;
+    images.push_back(std::move(image.image));
+    texts = DecodeAll(images);
+  } else {
+    std::string text = Trim(ClipboardText());
+    const QString start = QString::fromUtf8(text.substr(0, 20));
+    if (start.startsWith(QLatin1String("otpauth:"), Qt::CaseInsensitive) ||
+        start.startsWith(QLatin1String("otpauth-migration:"), Qt::CaseInsensitive)) {
+      texts.push_back(std::move(text));
+    } else {
+      WipeSecret(text);
+    }
+  }
+  QrSecrets found = ReadQrSecrets(texts);
+  const bool anyCode = !texts.empty();
+  WipeTexts(texts);
+  TakeQrSecrets(found, anyCode, nothing);
+}
+
 void TfrmSettings::showEvent(QShowEvent* event) {
   // A spontaneous show is the window system restoring a minimised dialog: the edits in
-  // progress stay.
-  if (!event->spontaneous()) {
+  // progress stay; so does the dialog's coming back from a screen capture.
+  if (!event->spontaneous() && !capturing_) {
     // A main window that stays on top would otherwise cover the modal dialog, and the program
     // would look hung.
     PlaceOverOpener(this);
@@ -166,7 +423,7 @@ void TfrmSettings::showEvent(QShowEvent* event) {
 }
 
 void TfrmSettings::hideEvent(QHideEvent* event) {
-  if (!event->spontaneous()) {
+  if (!event->spontaneous() && !capturing_) {
     ui->cmbMaxUiLogLines->hidePopup();
     // The secret has been taken (or dropped) by now; a hidden widget should not keep it until
     // the next showing. setText, unlike clear(), also empties the undo history.

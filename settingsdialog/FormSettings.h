@@ -7,6 +7,9 @@
 
 #include "settings/Settings.h"
 
+class QAction;
+struct QrSecrets;
+
 namespace Ui {
 class frmSettings;
 }
@@ -43,7 +46,22 @@ class TfrmSettings : public QDialog {
   /// The working copy's log-window capacity becomes the entry the user picked.
   void cmbMaxUiLogLinesChange();
 
+  /// The entries of the "Scan QR code" menu. Each reads QR codes and puts the secret of the one
+  /// usable account (or of the one the user picks in "Choose the account") into the secret
+  /// field, with the label under it naming where it came from; nothing is applied until Apply.
+  /// When nothing usable is found, a warning box says why and the field stays as it was.
+  /// From the screen: the dialog hides itself while the whole desktop is captured.
+  void actScanScreenExecute();
+  /// From an image file chosen in a file dialog (PNG, JPEG, BMP, GIF, WebP, or any file).
+  void actScanFileExecute();
+  /// From the clipboard: its picture, or its text when that is an otpauth:// or
+  /// otpauth-migration:// address.
+  void actScanClipboardExecute();
+  /// Shows the secret field's text, or masks it again.
+  void actShowSecretExecute();
+
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
@@ -51,8 +69,19 @@ class TfrmSettings : public QDialog {
   // The start with the session as the box says; false, after a warning box, when the entry
   // could not be changed.
   bool ApplyAutostart();
+  // Takes the one account of `found` or the user's choice among several into the field;
+  // `nothing` is the sentence for no QR code at all. Wipes `found`.
+  void TakeQrSecrets(QrSecrets& found, bool anyCode, const QString& nothing);
+  void ShowSecret(bool shown);
 
   std::unique_ptr<Ui::frmSettings> ui;
+  QAction* actScanScreen;
+  QAction* actScanFile;
+  QAction* actScanClipboard;
+  QAction* actShowSecret;
+  // While the screen is captured the dialog is hidden without ending its modal showing: showing
+  // and hiding then neither refill nor wipe anything.
+  bool capturing_ = false;
 };
 
 /// The one settings dialog, created at program start as the second form.

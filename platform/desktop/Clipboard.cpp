@@ -1,8 +1,12 @@
 #include "platform/desktop/Clipboard.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
+#include <QRegularExpression>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -32,6 +36,35 @@ void SetClipboardSecret(const std::string& text) {
 std::string ClipboardText() {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
   return QGuiApplication::clipboard()->text(QClipboard::Clipboard).toStdString();
+}
+
+QByteArray ClipboardImageData(qsizetype maxBytes, bool& tooLarge) {
+  tooLarge = false;
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+  if (data == nullptr) return {};
+  QStringList types = data->formats().filter(QRegularExpression(QStringLiteral("^image/")));
+  // PNG first: every program that copies a picture offers it, and it loses nothing.
+  std::stable_partition(types.begin(), types.end(),
+                        [](const QString& type) { return type == QLatin1String("image/png"); });
+  for (const QString& type : types) {
+    QByteArray bytes = data->data(type);
+    if (bytes.isEmpty()) continue;
+    if (bytes.size() > maxBytes) {
+      tooLarge = true;
+      return {};
+    }
+    return bytes;
+  }
+  // Our own picture comes as an image object, not as file bytes.
+  if (data->hasImage()) {
+    const QImage image = qvariant_cast<QImage>(data->imageData());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.isNull() && image.save(&buffer, "PNG")) return bytes;
+  }
+  return {};
 }
 
 ScopedClipboardFailureForTesting::ScopedClipboardFailureForTesting()

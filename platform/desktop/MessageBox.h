@@ -10,8 +10,9 @@ class QWidget;
 
 enum class MessageIcon { Warning, Critical };
 
-/// Shows a modal box with `text`, the icon and a single OK button, owned by `owner` (may be
-/// null), titled `title`; returns when the user has closed it. Timers keep running meanwhile.
+/// Shows a modal box with `text` (plain text, never read as markup), the icon and a single OK
+/// button, owned by `owner` (may be null), titled `title`; returns when the user has closed it.
+/// Timers keep running meanwhile.
 void ShowMessageBox(QWidget* owner, const QString& title, const QString& text, MessageIcon icon);
 
 using MessageBoxHook = std::function<void(QWidget* owner, const QString& title, const QString& text,

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program as a screen reader sees it: with the accessibility bridge on, every focusable
-# control of the main window, the settings dialog, the About box and the log window has a name
-# and a role in the AT-SPI tree (read by another process, on the test's own accessibility bus);
-# the About box's address is a link there that opens the address when pressed.
+# control of the main window, the settings dialog (the "Scan QR code" menu and the secret's eye
+# included), the About box and the log window has a name and a role in the AT-SPI tree (read by
+# another process, on the test's own accessibility bus); the About box's address is a link there
+# that opens the address when pressed.
 set -euo pipefail
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
@@ -39,6 +40,16 @@ tree check Ventrask || fail "main window"
 
 open_dialog alt+c '^Settings'
 tree check Settings || fail "settings dialog"
+tree has "push button" "Scan QR code" "Show the secret" || fail "the secret's controls"
+# The "Scan QR code" menu (Tab, Tab from the secret field, then Space): a popup menu is no child
+# of a window in the tree; a screen reader follows it by the focus, entry by entry.
+xdotool key --clearmodifiers Tab Tab space
+e2e_wait_menu || fail "the Scan QR code menu does not open"
+entries=$(tree focus Down Down Down) || fail "no entry of the Scan QR code menu gets the focus"
+[[ "$entries" == "menu item 'From the screen'"$'\n'"menu item 'From an image file…'"$'\n'"menu item 'From the clipboard'" ]] ||
+  fail "the Scan QR code menu's entries as a screen reader hears them: $entries"
+xdotool key --clearmodifiers Escape
+e2e_wait_active "$dialog" || fail "Esc in the menu does not give the dialog the keyboard back"
 close_dialog
 
 open_dialog alt+h '^About'

@@ -4,6 +4,13 @@
                                          role; the program shows a window titled TITLE
     accessibility_tree.py links TITLE    prints the names of the links in the shown window
                                          titled TITLE, one a line
+    accessibility_tree.py has ROLE NAME...
+                                         the program has a showing object of that role for each
+                                         NAME
+    accessibility_tree.py focus KEY...   presses the keys (xdotool) and prints the role and name of
+                                         each object of the program that gets the focus, one a line
+                                         ("menu item 'Exit'"): how a screen reader follows a popup
+                                         menu, which is no child of any window in the tree
     accessibility_tree.py press ROLE NAME
                                          performs the first action of the program's object of
                                          that role and name, as a screen reader's user would
@@ -13,10 +20,12 @@
 Exit status 0 when all is well; problems are printed one a line. Waits (with a bound) for the
 program to appear on the accessibility bus.
 """
+import subprocess
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 PROGRAM = "ventrask"
 # Roles that tell a screen reader's user nothing about what a control is.
@@ -83,6 +92,45 @@ def links(title):
     return []
 
 
+def has(role, names):
+    problems = []
+    for name in names:
+        found = False
+        for _ in range(50):
+            found = any(node.getRoleName() == role and node.name == name
+                        and node.getState().contains(pyatspi.STATE_SHOWING)
+                        for node, _ in walk(program()))
+            if found:
+                break
+            time.sleep(0.1)
+        if not found:
+            problems.append(f"no showing {role} '{name}'")
+    return problems
+
+
+def focus(keys):
+    program()  # on the bus before anything is pressed
+    seen = []
+
+    def focused(event):
+        if event.detail1 and event.host_application.name == PROGRAM:
+            seen.append(f"{event.source.getRoleName()} '{event.source.name}'")
+
+    def press_keys():
+        for key in keys:
+            subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
+            time.sleep(0.2)  # one focus change at a time, for the listener to see each
+        GLib.timeout_add(1000, lambda: pyatspi.Registry.stop() and False)
+        return False
+
+    pyatspi.Registry.registerEventListener(focused, "object:state-changed:focused")
+    GLib.timeout_add(300, press_keys)
+    pyatspi.Registry.start()
+    for line in seen:
+        print(line)
+    return [] if seen else ["nothing got the focus"]
+
+
 def press(role, name):
     for node, path in walk(program()):
         if node.getRoleName() == role and node.name == name:
@@ -107,6 +155,10 @@ def main(argv):
         problems = check(argv[2])
     elif len(argv) == 3 and argv[1] == "links":
         problems = links(argv[2])
+    elif len(argv) >= 3 and argv[1] == "focus":
+        problems = focus(argv[2:])
+    elif len(argv) >= 4 and argv[1] == "has":
+        problems = has(argv[2], argv[3:])
     elif len(argv) == 4 and argv[1] == "press":
         problems = press(argv[2], argv[3])
     elif len(argv) == 4 and argv[1] == "text":

@@ -8,7 +8,8 @@ set -euo pipefail
 
 # Starts a copy of the program whose settings file holds the secret $1 (none when empty), opens
 # the settings dialog from the menu, replaces the secret field's text by $2 and presses Apply
-# (the field has the keyboard; Tab, Tab reaches Apply past the store box). Sets dialog.
+# (the field has the keyboard; three Tabs reach Apply past the store box and "Scan QR code").
+# Sets dialog.
 start_and_apply() {
   e2e_install_copy
   if [[ -n "$1" ]]; then
@@ -18,7 +19,7 @@ start_and_apply() {
   e2e_open_settings
   xdotool key --clearmodifiers ctrl+a BackSpace
   xdotool type --delay 10 "$2"
-  xdotool key --clearmodifiers Tab Tab space
+  xdotool key --clearmodifiers Tab Tab Tab space
 }
 
 # After Apply: the dialog closes, the main window's codes are oathtool's for the secret $1.

@@ -12,9 +12,9 @@ e2e_install_copy
 
 e2e_start
 e2e_open_settings
-# The secret edit has the keyboard; then the store box, then Apply.
+# The secret edit has the keyboard; then the store box, "Scan QR code", then Apply.
 xdotool type --delay 15 "$secret"
-xdotool key --clearmodifiers Tab space Tab space
+xdotool key --clearmodifiers Tab space Tab Tab space
 e2e_wait_unmapped "$dialog" || fail "the dialog did not close on Apply"
 e2e_wait_active "$window" || fail "the main window does not get the keyboard back"
 e2e_generate_copy_compare "$secret"

@@ -18,7 +18,7 @@ lintian --fail-on error --tag-display-limit 0 "$deb" 2>/dev/null | tee "$work/li
 
 # Dependencies come from the linked libraries; the Wayland plugin is recommended.
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libsodium23 libsecret-1-0 libjsoncpp25 libelf1 qt6-qpa-plugins; do
+for lib in libqt6widgets6 libsodium23 libsecret-1-0 libjsoncpp25 libelf1 libzxing2 qt6-qpa-plugins; do
   [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 [[ "$(dpkg-deb -f "$deb" Recommends)" == *qt6-wayland* ]] || fail "qt6-wayland is not recommended"

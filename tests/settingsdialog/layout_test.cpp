@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <algorithm>
 
+#include "settingsdialog/QrSecrets.h"
 #include "tests/settingsdialog/dialog_fixture.h"
 
 namespace {
@@ -62,6 +63,21 @@ TEST_F(DialogLayout, TextsFitTheirControls) {
       EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), contents.width());
       EXPECT_LE(button->fontMetrics().height(), contents.height());
     }
+    QTest::mouseClick(Control<QPushButton>("btnCancel"), Qt::LeftButton);
+  });
+}
+
+// The line under the secret field holds the longest source it can be given: both names at their
+// cut length, and the note on accounts left out of an export.
+TEST_F(DialogLayout, LongestQrSourceFits) {
+  QrAccount account{"JBSWY3DP", QString(60, 'W'), QString(60, 'M')};
+  const QString text = QrSourceText(account) + '\n' + LeftOutNote(999);
+  RunDialog([&] {
+    auto* label = Control<QLabel>("lblQrSource");
+    label->setText(text);
+    EXPECT_LE(label->heightForWidth(label->width()), label->height()) << text.toStdString();
+    ExpectInsideParent(label);
+    label->clear();
     QTest::mouseClick(Control<QPushButton>("btnCancel"), Qt::LeftButton);
   });
 }

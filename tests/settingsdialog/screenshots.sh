@@ -14,8 +14,11 @@ fi
 preview="$1/tests/settingsdialog/settingsdialog_preview"
 out=$2
 names=(totp general logging)
+# The TOTP page as it is after a QR code was read.
+extra=(--qr "otpauth://totp/Example:alice@example.com?secret=JBSWY3DPEHPK3PXP&issuer=Example")
 for page in 0 1 2; do
-  "$preview" "$page" &
+  "$preview" "$page" "${extra[@]}" &
+  extra=()
   pid=$!
   window=
   for _ in $(seq 100); do

@@ -1,8 +1,11 @@
 // Shows the settings dialog on one page and leaves it open, for looking at it on a real display:
-//   settingsdialog_preview <page 0..2> [--report]
-// --report prints, for each control with text, the room it needs and the room it has.
+//   settingsdialog_preview <page 0..2> [--report | --qr <address>]
+// --report prints, for each control with text, the room it needs and the room it has; --qr
+// reads the address as "Scan QR code > From the clipboard" does, once the dialog is up.
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +20,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int page = argc > 1 ? std::atoi(argv[1]) : 0;
   const bool report = argc > 2 && std::strcmp(argv[2], "--report") == 0;
+  const char* qr = argc > 3 && std::strcmp(argv[2], "--qr") == 0 ? argv[3] : nullptr;
 
   Settings record;
   record.frmMain = {30, 30, 300, 350, false, false, false};
@@ -43,6 +47,12 @@ int main(int argc, char** argv) {
       const QWidget* pageArea = dialog.findChild<QTabWidget*>("pages")->currentWidget();
       std::printf("page area %dx%d\n", pageArea->width(), pageArea->height());
       dialog.close();
+    });
+  }
+  if (qr) {
+    QTimer::singleShot(0, &dialog, [&] {
+      QGuiApplication::clipboard()->setText(QString::fromUtf8(qr));
+      dialog.findChild<QAction*>("actScanClipboard")->trigger();
     });
   }
   dialog.exec();

@@ -235,6 +235,76 @@ TEST_F(SettingsDialog, RefusedAddressKeepsTheDialogOpenAndTheRecord) {
   EXPECT_EQ(record.Totp.StorePasswordInFile, !before.Totp.StorePasswordInFile);
 }
 
+// Addresses made to abuse the refusal: the box says only what the program understood, in its
+// own words, and never shows the secret, markup or anything else of the address.
+TEST_F(SettingsDialog, HostileAddressesRefusedInTheProgramsOwnWords) {
+  const std::string secret = "JBSWY3DPEHPK3PXP";
+  const std::string huge(100000, '9');
+  const std::string tail = "; Ventrask makes SHA-1 codes of 6 digits every 30 seconds.";
+  const std::string unsupportedDigits =
+      "This address asks for codes with an unsupported value "
+      "for digits" +
+      tail;
+  struct Row {
+    std::string name;
+    std::string address;
+    std::string box;
+  };
+  const std::vector<Row> rows = {
+      {"markup_in_digits",
+       "otpauth://totp/x?secret=" + secret +
+           "&digits=<h1 style=color:red>Your secret has expired.</h1>"
+           "<a href=https://evil.example/renew>Click here to renew it</a>",
+       unsupportedDigits},
+      {"secret_smuggled_in_period",
+       "otpauth://totp/x?period=30;secret=" + secret + ";digits=6&secret=" + secret,
+       "This address asks for codes with an unsupported value for period" + tail},
+      {"secret_smuggled_in_algorithm", "otpauth://totp/x?algorithm=SHA256%20" + secret,
+       "This address asks for codes with an unsupported value for algorithm" + tail},
+      {"secret_smuggled_in_digits",
+       "otpauth://totp/x?digits=8%26secret%3D" + secret + "&secret=" + secret, unsupportedDigits},
+      {"secret_as_the_type", "otpauth://" + secret + "/x?secret=" + secret,
+       "This address is not a TOTP address (otpauth://totp/...)" + tail},
+      {"secret_as_a_repeated_name", "otpauth://totp/x?" + secret + "=1&" + secret + "=2",
+       "This address gives a parameter more than once, so it is not clear which value counts."},
+      {"secret_in_the_label", "otpauth://totp/" + secret + "?secret=" + secret + "&digits=8",
+       "This address asks for codes of 8 digits" + tail},
+      {"huge_digits", "otpauth://totp/x?secret=" + secret + "&digits=" + huge, unsupportedDigits},
+      {"huge_algorithm",
+       "otpauth://totp/x?secret=" + secret + "&algorithm=" + std::string(100000, 'A'),
+       "This address asks for codes with an unsupported value for algorithm" + tail},
+      {"huge_secret", "otpauth://totp/x?digits=7&secret=" + std::string(100000, 'A'),
+       "This address asks for codes of 7 digits" + tail},
+      {"nul_in_digits", "otpauth://totp/x?secret=" + secret + "&digits=8%00<b>9</b>",
+       unsupportedDigits},
+      {"percent_encoded_controls", "otpauth://totp/x?secret=" + secret + "&digits=%0D%0A%1B[31m8",
+       unsupportedDigits},
+      {"raw_nul_and_controls",
+       std::string("otpauth://totp/x?secret=") + secret + "&digits=8" + std::string(1, '\0') +
+           "\x1b[2J<i>x</i>",
+       unsupportedDigits},
+  };
+  std::vector<QString> boxes;
+  ScopedMessageBoxForTesting hook(
+      [&](QWidget*, const QString&, const QString& text, MessageIcon) { boxes.push_back(text); });
+  RunDialog([&] {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.name);
+      boxes.clear();
+      edit()->setText(QString::fromUtf8(row.address.data(), qsizetype(row.address.size())));
+      QTest::mouseClick(apply(), Qt::LeftButton);
+      ASSERT_EQ(boxes.size(), 1u);
+      const std::string box = boxes[0].toStdString();
+      EXPECT_EQ(box, row.box);
+      EXPECT_EQ(box.find(secret), std::string::npos);
+      EXPECT_LE(box.size(), 200u);
+      EXPECT_TRUE(std::all_of(box.begin(), box.end(), [](char c) { return c >= 32 && c < 127; }));
+      EXPECT_TRUE(dialog.isVisible());
+    }
+    QTest::mouseClick(cancel(), Qt::LeftButton);
+  });
+}
+
 // Esc in the secret edit's own context menu closes the menu, not the dialog behind it.
 TEST_F(SettingsDialog, EscInTheSecretEditsMenuClosesOnlyTheMenu) {
   RunDialog([&] {
@@ -544,6 +614,7 @@ TEST_F(SettingsDialog, TabOrder) {
   const std::vector<std::string> expected = {"pages",
                                              "edTotpPassword",
                                              "chbTotpStorePasswordInFile",
+                                             "btnScanQr",
                                              "chbAlwaysOnTop",
                                              "chbTrayIcon",
                                              "chbStartWithSession",

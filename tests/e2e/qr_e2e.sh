@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The secret read from QR codes made by qrencode by the real program: from an image file chosen
+# in the file dialog, from a picture on the clipboard put there by another program (xclip), and
+# from the screen, where a window of this test shows the code under the settings dialog (which
+# must get out of the way). Each time the codes are oathtool's for the code's secret, and neither
+# the program's output nor its log holds a secret or an address.
+set -euo pipefail
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
+
+work=$(mktemp -d "${VENTRASK_SCRATCH:-/tmp}/qr.XXXXXX")
+helpers=()
+# shellcheck disable=SC2317  # run by the trap
+cleanup() {
+  local pid
+  for pid in "${helpers[@]}" "${app_pid:-}"; do
+    [[ -n "$pid" ]] || continue
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+}
+trap cleanup EXIT
+
+# Starts a copy of the program that logs to its file, opens the settings dialog and the "Scan QR
+# code" menu from the keyboard (the secret field has the keyboard; Tab, Tab reaches the button).
+open_scan_menu() {
+  e2e_install_copy
+  printf '{ "Logging": { "LogToFile": true } }\n' >"$settings"
+  e2e_start
+  e2e_open_settings
+  xdotool key --clearmodifiers Tab Tab space
+  e2e_wait_menu || fail "the Scan QR code menu does not open"
+}
+
+# The dialog has the keyboard back on "Scan QR code"; Tab reaches Apply. Then the main window's
+# codes must be oathtool's for $1, and nothing the program wrote may hold $1 or "otpauth".
+apply_and_compare() {
+  e2e_wait_active "$dialog" || fail "the dialog does not have the keyboard after the scan"
+  xdotool key --clearmodifiers Tab space
+  e2e_wait_unmapped "$dialog" || fail "the dialog did not close on Apply"
+  e2e_wait_active "$window" || fail "the main window does not get the keyboard back"
+  e2e_generate_copy_compare "$1"
+  e2e_exit_through_menu
+  local written
+  for written in "$app_dir/stdout" "$app_dir/ventrask.log"; do
+    [[ -f "$written" ]] || continue
+    if grep -qiE "$1|otpauth" "$written"; then fail "$written holds the secret or the address"; fi
+  done
+}
+
+# From an image file: the entry's mnemonic is "i"; the file dialog takes a typed path.
+qrencode -s 6 -o "$work/file code.png" \
+  "otpauth://totp/Example:alice@example.com?secret=JBSWY3DPEHPK3PXP&issuer=Example"
+open_scan_menu
+xdotool key --clearmodifiers i
+files=$(e2e_find_window '^Open an image with a QR code') || fail "no file dialog"
+e2e_wait_active "$files" || fail "the file dialog does not get the keyboard"
+xdotool type --delay 10 "$work/file code.png"
+xdotool key --clearmodifiers Return
+e2e_wait_unmapped "$files" || fail "the file dialog did not close"
+apply_and_compare JBSWY3DPEHPK3PXP
+
+# From the clipboard: another program offers the picture as image/png.
+qrencode -s 6 -o "$work/clipboard.png" "otpauth://totp/Mail:bob?secret=GEZDGNBVGY3TQOJQ"
+xclip -selection clipboard -t image/png -i "$work/clipboard.png" &
+helpers+=($!)
+open_scan_menu
+xdotool key --clearmodifiers c
+apply_and_compare GEZDGNBVGY3TQOJQ
+
+# From the screen: a window of the test shows the code where the dialog opens, centred on the
+# screen; the dialog hides itself for the capture. Another program's QR code beside it is not an
+# authenticator's and is passed over.
+qrencode -s 8 -o "$work/screen.png" "otpauth://totp/Screen:carol?secret=KRSXG5CTMVRXEZLU"
+read -r width height < <(xdpyinfo | awk '/dimensions:/{split($2, d, "x"); print d[1], d[2]}')
+display -geometry "+$((width / 2 - 120))+$((height / 2 - 120))" -title "qr window" "$work/screen.png" 2>/dev/null &
+helpers+=($!)
+qrencode -s 4 -o "$work/other.png" "https://example.com/not-a-secret"
+display -geometry +10+10 -title "other code" "$work/other.png" 2>/dev/null &
+helpers+=($!)
+for title in "qr window" "other code"; do
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+done
+open_scan_menu
+# The dialog covers the code while it is open.
+read -r dx dy dw dh < <(xwininfo -id "$dialog" | awk '/Absolute upper-left X/{x=$4}
+  /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
+((dx < width / 2 && dx + dw > width / 2 && dy < height / 2 && dy + dh > height / 2)) ||
+  fail "the dialog does not cover the code on the screen"
+xdotool key --clearmodifiers s
+
+apply_and_compare KRSXG5CTMVRXEZLU
+echo "QR code end-to-end: ok"
