@@ -39,8 +39,8 @@ ClockWarning::ClockWarning(QStatusBar* bar) : icon_(new QLabel(bar)) {
   icon_->hide();
 }
 
-void ClockWarning::Tick() {
-  const ClockEvents events = watch_.Look(WallClockMs(), SteadyClockMs(), ReadClockSync);
+void ClockWarning::Tick(const ClockReading& reading) {
+  const ClockEvents events = watch_.Look(reading);
   if (events.jumped) {
     CSingleton<CLog>::Instance()->Write("System clock changed by %lld s\n",
                                         static_cast<long long>(events.jumpSeconds));

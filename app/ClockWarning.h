@@ -1,5 +1,6 @@
 // The status bar's warning while the kernel reports the system clock unsynchronised, and the log
-// lines of what the clock did; the main window calls Tick at start and at every refresh tick.
+// lines of what the clock did; the main window calls Tick with a fresh reading at start and at
+// every refresh tick.
 #pragma once
 
 #include <QString>
@@ -17,9 +18,9 @@ class ClockWarning {
   /// Adds the (hidden) icon at the right end of `bar`, after its other permanent widgets.
   explicit ClockWarning(QStatusBar* bar);
 
-  /// One look at the clocks: shows or hides the icon, and logs a change of the synchronised
+  /// One look at `reading`: shows or hides the icon, and logs a change of the synchronised
   /// state and a jump of the wall clock.
-  void Tick();
+  void Tick(const ClockReading& reading);
 
  private:
   QLabel* icon_;

@@ -28,51 +28,42 @@ TEST(ClockWatch, JumpsOfTheWallClockAgainstTheSteadyClock) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     ClockWatch watch;
-    const auto synchronised = [] { return ClockSync::Synchronised; };
     const int64_t wall = 1797933539000, steady = 5000;
-    EXPECT_FALSE(watch.Look(wall, steady, synchronised).jumped) << "the first look has no before";
-    const ClockEvents events = watch.Look(wall + row.wallMs, steady + row.steadyMs, synchronised);
+    EXPECT_FALSE(watch.Look({wall, steady}).jumped) << "the first look has no before";
+    const ClockEvents events = watch.Look({wall + row.wallMs, steady + row.steadyMs});
     EXPECT_EQ(events.jumped, row.jumped);
     EXPECT_EQ(events.jumpSeconds, row.seconds);
     // The next look measures from this one, not from the first.
-    EXPECT_FALSE(
-        watch.Look(wall + row.wallMs + 300, steady + row.steadyMs + 300, synchronised).jumped);
+    EXPECT_FALSE(watch.Look({wall + row.wallMs + 300, steady + row.steadyMs + 300}).jumped);
   }
 }
 
-// The state is read at the first look and then once a minute of the steady clock, and a change
-// is reported once, whichever way it goes.
-TEST(ClockWatch, SynchronisedStateReadOnceAMinute) {
-  ClockSync kernel = ClockSync::Unsynchronised;
-  int reads = 0;
-  const auto read = [&] {
-    ++reads;
-    return kernel;
-  };
+// The state is taken at the first look and then once a minute of the steady clock, whatever the
+// readings in between say, and a change is reported once, whichever way it goes.
+TEST(ClockWatch, SynchronisedStateTakenOnceAMinute) {
   ClockWatch watch;
   EXPECT_EQ(watch.Sync(), ClockSync::Synchronised);
   struct Step {
     int64_t steadyMs;
     ClockSync kernel;
-    int reads;
     bool changed;
     ClockSync seen;
   };
   const Step steps[] = {
-      {0, ClockSync::Unsynchronised, 1, true, ClockSync::Unsynchronised},
-      {300, ClockSync::Unsynchronised, 1, false, ClockSync::Unsynchronised},
-      {30000, ClockSync::Synchronised, 1, false, ClockSync::Unsynchronised},
-      {59999, ClockSync::Synchronised, 1, false, ClockSync::Unsynchronised},
-      {60000, ClockSync::Synchronised, 2, true, ClockSync::Synchronised},
-      {120000, ClockSync::Synchronised, 3, false, ClockSync::Synchronised},
-      {180300, ClockSync::Unknown, 4, true, ClockSync::Unknown},
-      {240300, ClockSync::Synchronised, 5, true, ClockSync::Synchronised},
+      {0, ClockSync::Unsynchronised, true, ClockSync::Unsynchronised},
+      {300, ClockSync::Unsynchronised, false, ClockSync::Unsynchronised},
+      {30000, ClockSync::Synchronised, false, ClockSync::Unsynchronised},
+      {59999, ClockSync::Synchronised, false, ClockSync::Unsynchronised},
+      {60000, ClockSync::Synchronised, true, ClockSync::Synchronised},
+      {90000, ClockSync::Unsynchronised, false, ClockSync::Synchronised},
+      {120000, ClockSync::Synchronised, false, ClockSync::Synchronised},
+      {180300, ClockSync::Unknown, true, ClockSync::Unknown},
+      {240300, ClockSync::Synchronised, true, ClockSync::Synchronised},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.steadyMs);
-    kernel = step.kernel;
-    const ClockEvents events = watch.Look(1797933539000 + step.steadyMs, step.steadyMs, read);
-    EXPECT_EQ(reads, step.reads);
+    const ClockEvents events =
+        watch.Look({1797933539000 + step.steadyMs, step.steadyMs, step.kernel});
     EXPECT_EQ(events.syncChanged, step.changed);
     EXPECT_EQ(watch.Sync(), step.seen);
     EXPECT_FALSE(events.jumped);
@@ -81,7 +72,7 @@ TEST(ClockWatch, SynchronisedStateReadOnceAMinute) {
 
 TEST(ClockWatch, SynchronisedAtTheFirstLookIsNoChange) {
   ClockWatch watch;
-  EXPECT_FALSE(watch.Look(0, 0, [] { return ClockSync::Synchronised; }).syncChanged);
+  EXPECT_FALSE(watch.Look({0, 0, ClockSync::Synchronised}).syncChanged);
 }
 
 }  // namespace
