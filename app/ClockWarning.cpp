@@ -29,14 +29,16 @@ QString ClockWarning::Text() {
 
 ClockWarning::ClockWarning(QStatusBar* bar) : icon_(new QLabel(bar)) {
   icon_->setObjectName("ClockWarning");
-  icon_->setPixmap(
-      bar->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(kIconSize, kIconSize));
   icon_->setAlignment(Qt::AlignCenter);
   icon_->setToolTip(Text());
   icon_->setAccessibleName(Text());
   bar->addPermanentWidget(icon_);
   // Hidden, it takes no room: with a synchronised clock the status bar is as it always was.
   icon_->hide();
+}
+
+QPixmap ClockWarning::Picture() const {
+  return icon_->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(kIconSize, kIconSize);
 }
 
 void ClockWarning::Tick(const ClockReading& reading) {
@@ -47,6 +49,9 @@ void ClockWarning::Tick(const ClockReading& reading) {
   }
   if (events.syncChanged) {
     CSingleton<CLog>::Instance()->Write("%s", SyncLine(watch_.Sync()));
-    icon_->setVisible(watch_.Sync() == ClockSync::Unsynchronised);
+    const bool show = watch_.Sync() == ClockSync::Unsynchronised;
+    // The picture is made when it is first needed: with a synchronised clock, never.
+    if (show && icon_->pixmap().isNull()) icon_->setPixmap(Picture());
+    icon_->setVisible(show);
   }
 }

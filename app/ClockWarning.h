@@ -3,6 +3,7 @@
 // every refresh tick.
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 
 #include "app/ClockWatch.h"
@@ -23,6 +24,8 @@ class ClockWarning {
   void Tick(const ClockReading& reading);
 
  private:
+  QPixmap Picture() const;
+
   QLabel* icon_;
   ClockWatch watch_;
 };
