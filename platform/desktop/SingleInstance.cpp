@@ -10,7 +10,11 @@
 #include <QCryptographicHash>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
+#include <QEventLoop>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -152,56 +156,113 @@ void SingleInstance::ReleaseService() {
 }
 
 bool SingleInstance::Claim() {
-  if (useBus_) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected()) {
-      // Taking the name is atomic on the bus: of two starts at the same moment one gets it.
-      QDBusMessage request = BusCall("RequestName");
-      request << service_ << kDoNotQueue;
-      const QDBusMessage reply = bus.call(request, QDBus::Block, kBusTimeoutMs);
-      const uint answer = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-                              ? reply.arguments().constFirst().toUInt()
-                              : 0;
-      if (answer == kPrimaryOwner) {
-        ownsService_ = true;
-        if (!bus.registerObject(ObjectPath(), this, QDBusConnection::ExportScriptableSlots)) {
-          ReleaseService();
-        }
-      } else if (answer == kExists) {
-        if (AskRunningToActivate()) {
-          std::fprintf(stderr,
-                       "ventrask: already running for %s; its window was brought to the front\n",
-                       settingsFile_.c_str());
-        } else {
-          std::fprintf(stderr,
-                       "ventrask: already running for %s; it did not answer the request to show "
-                       "its window\n",
-                       settingsFile_.c_str());
-        }
-        return false;
-      } else {
-        AddNote("the session bus did not give the program's name (" +
-                reply.errorMessage().toStdString() + ")");
-      }
-    }
-  }
-  // The socket name and the lock file also cover a program started without a session bus or on
-  // another one.
+  // The socket name and the lock file decide at once and cost no round trip; the bus name, by
+  // which a later start reaches this process, is taken once the window is up.
   const Lock socketName = TakeSocketName();
   const Lock lockFile = TakeLockFile();
   if (socketName == Lock::HeldByAnother || lockFile == Lock::HeldByAnother) {
-    ReleaseService();
     if (socketFd_ >= 0) close(socketFd_);
     if (lockFd_ >= 0) close(lockFd_);
     socketFd_ = lockFd_ = -1;
-    std::fprintf(stderr, "ventrask: already running for %s in another session\n",
-                 settingsFile_.c_str());
+    const char* what = "in another session";
+    if (useBus_ && QDBusConnection::sessionBus().isConnected()) {
+      what = WaitForService() && AskRunningToActivate()
+                 ? "; its window was brought to the front"
+                 : "; it did not answer the request to show its window";
+    }
+    std::fprintf(stderr, "ventrask: already running for %s%s%s\n", settingsFile_.c_str(),
+                 what[0] == ';' ? "" : " ", what);
     return false;
   }
-  if (socketName == Lock::Unusable && lockFile == Lock::Unusable && !ownsService_) {
-    AddNote("nothing keeps a second window off this settings file");
+  if (!useBus_) {
+    if (socketName == Lock::Unusable && lockFile == Lock::Unusable) {
+      AddNote("nothing keeps a second window off this settings file");
+    }
+    return true;
   }
+  if (socketName == Lock::Unusable && lockFile == Lock::Unusable) {
+    // The bus name is the only guard left: it decides now.
+    return TakeServiceNow();
+  }
+  QTimer::singleShot(0, this, &SingleInstance::TakeServiceLater);
   return true;
+}
+
+QDBusMessage SingleInstance::RequestServiceMessage() const {
+  QDBusMessage request = BusCall("RequestName");
+  request << service_ << kDoNotQueue;
+  return request;
+}
+
+bool SingleInstance::TookService(const QDBusMessage& reply) {
+  const uint answer = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+                          ? reply.arguments().constFirst().toUInt()
+                          : 0;
+  if (answer == kPrimaryOwner) {
+    ownsService_ = true;
+    if (!QDBusConnection::sessionBus().registerObject(ObjectPath(), this,
+                                                      QDBusConnection::ExportScriptableSlots)) {
+      ReleaseService();
+    }
+    return true;
+  }
+  if (answer != kExists) {
+    AddNote("the session bus did not give the program's name (" +
+            reply.errorMessage().toStdString() + ")");
+  }
+  return answer != kExists;
+}
+
+bool SingleInstance::TakeServiceNow() {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) {
+    AddNote("nothing keeps a second window off this settings file");
+    return true;
+  }
+  // Taking the name is atomic on the bus: of two starts at the same moment one gets it.
+  if (TookService(bus.call(RequestServiceMessage(), QDBus::Block, kBusTimeoutMs))) return true;
+  std::fprintf(stderr, "ventrask: already running for %s%s\n", settingsFile_.c_str(),
+               AskRunningToActivate() ? "; its window was brought to the front"
+                                      : "; it did not answer the request to show its window");
+  return false;
+}
+
+void SingleInstance::TakeServiceLater() {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) return;
+  auto* watcher =
+      new QDBusPendingCallWatcher(bus.asyncCall(RequestServiceMessage(), kBusTimeoutMs), this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+    call->deleteLater();
+    // The locks say this process is the one for the file; a holder of the name out of their
+    // reach (another network namespace with its own runtime folder) keeps later starts.
+    if (!TookService(call->reply())) {
+      std::fprintf(stderr,
+                   "ventrask: another process holds the session bus name for %s; a later start "
+                   "cannot bring this window to the front\n",
+                   settingsFile_.c_str());
+    }
+  });
+}
+
+bool SingleInstance::WaitForService() {
+  // The running program takes its bus name only once its window is up: a start right after it
+  // gives it a moment.
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  const auto registered = [&bus, this] {
+    QDBusMessage ask = BusCall("NameHasOwner");
+    ask << service_;
+    const QDBusMessage reply = bus.call(ask, QDBus::Block, kBusTimeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments().constFirst().toBool();
+  };
+  QDBusServiceWatcher watcher(service_, bus, QDBusServiceWatcher::WatchForRegistration);
+  QEventLoop loop;
+  connect(&watcher, &QDBusServiceWatcher::serviceRegistered, &loop, &QEventLoop::quit);
+  if (registered()) return true;
+  QTimer::singleShot(kBusTimeoutMs, &loop, &QEventLoop::quit);
+  loop.exec();
+  return registered();
 }
 
 SingleInstance::Lock SingleInstance::TakeSocketName() {

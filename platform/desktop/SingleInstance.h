@@ -2,6 +2,7 @@
 // state at close, and the one closed last would silently undo the other's changes.
 #pragma once
 
+#include <QDBusMessage>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -28,11 +29,12 @@ std::string InstanceLockFile(const std::string& settingsFile, std::string* why =
 /// NUL): "ventrask/<user id>/<the same 16 digits>". It needs no folder and leaves no file behind.
 std::string InstanceSocketName(const std::string& settingsFile);
 
-/// Claims the settings file for this process. The first process for a file takes its name on
-/// the session bus, where it answers org.freedesktop.Application.Activate, its name in the
-/// abstract socket namespace and a lock on its lock file in the runtime folder, all held until
-/// the process ends. A later start for the same file asks that process to bring its window to
-/// the front and is told to end.
+/// Claims the settings file for this process. The first process for a file takes its name in
+/// the abstract socket namespace and a lock on its lock file in the runtime folder at once, and
+/// its name on the session bus (where it answers org.freedesktop.Application.Activate) on the
+/// event loop's first turn, so that the bus costs the window no time; all are held until the
+/// process ends. A later start for the same file asks that process to bring its window to the
+/// front and is told to end.
 class SingleInstance : public QObject {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
@@ -45,10 +47,11 @@ class SingleInstance : public QObject {
   ~SingleInstance() override;
 
   /// True when this process is now the one for the settings file. False when another process
-  /// has it; that one has then been asked (over the bus, if it is reachable) to come to the
-  /// front, and this one should end. Prints one line to standard error in that case, which says
-  /// that the window came to the front only when the other process answered so. Call once, after
-  /// the application object exists; it waits for the bus 2 s at most.
+  /// has it; that one has then been asked (over the bus, if it is reachable, after waiting up to
+  /// 2 s for it to take its name) to come to the front, and this one should end. Prints one line
+  /// to standard error in that case, which says that the window came to the front only when the
+  /// other process answered so. Call once, after the application object exists. Only when
+  /// neither the socket name nor the lock file can be used does the bus name decide, at once.
   bool Claim();
 
   /// What the log should know about the claim: why one of its locks could not be used. Empty
@@ -70,6 +73,11 @@ class SingleInstance : public QObject {
   Lock TakeSocketName();
   Lock TakeLockFile();
   bool AskRunningToActivate();
+  QDBusMessage RequestServiceMessage() const;
+  bool TookService(const QDBusMessage& reply);
+  bool TakeServiceNow();
+  void TakeServiceLater();
+  bool WaitForService();
   void ReleaseService();
   void AddNote(const std::string& note);
 

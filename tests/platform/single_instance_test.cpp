@@ -81,7 +81,9 @@ TEST(InstanceLockFile, OnlyInARuntimeFolderOfThisUserWithMode0700) {
   const std::string shared = makeFolder("shared", 01777);
   const std::string other = makeFolder("other", 0700);
   const bool root = geteuid() == 0;
-  if (root) ASSERT_EQ(chown(other.c_str(), 65534, 65534), 0);
+  if (root) {
+    ASSERT_EQ(chown(other.c_str(), 65534, 65534), 0);
+  }
   WriteFile(folder / "file", "");
 
   struct Row {
@@ -226,6 +228,11 @@ TEST(SingleInstance, TheFirstHoldsTheNameAndAnswersActivateUntilItEnds) {
     SingleInstance instance(kAppId, settings);
     ASSERT_TRUE(instance.Claim());
     instance.SetActivateHandler([&activations] { ++activations; });
+    // The name is taken on the event loop's first turn, once the window would be up.
+    QDeadlineTimer taken(5000);
+    while (!bus.interface()->isServiceRegistered(service) && !taken.hasExpired()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
     EXPECT_TRUE(bus.interface()->isServiceRegistered(service));
 
     // What a later start sends, from a connection of its own; answered on this thread's loop.
@@ -244,11 +251,13 @@ TEST(SingleInstance, TheFirstHoldsTheNameAndAnswersActivateUntilItEnds) {
   EXPECT_FALSE(bus.interface()->isServiceRegistered(service)) << "the name goes with the program";
 }
 
-// A process that holds the name but does not answer Activate is not said to have shown its
-// window.
+// A running program (it holds the socket name) whose bus name answers nothing useful is not said
+// to have shown its window.
 TEST(SingleInstance, AnOwnerThatDoesNotAnswerIsNotSaidToHaveComeForward) {
   TempFolder folder;
   const std::string settings = folder / "ventrask.json";
+  SingleInstance running(kAppId, settings, false);
+  ASSERT_TRUE(running.Claim());
   QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "squatter");
   ASSERT_TRUE(other.registerService(InstanceServiceName(kAppId, settings)));
   {
