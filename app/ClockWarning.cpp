@@ -41,6 +41,13 @@ QPixmap ClockWarning::Picture() const {
   return icon_->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(kIconSize, kIconSize);
 }
 
+void ClockWarning::Tick() {
+  // The clocks cost nothing (vDSO); the kernel is asked about synchronisation once a minute.
+  ClockReading reading = ReadClock(false);
+  if (watch_.WantsSync(reading.steadyMs)) reading = ReadClock(true);
+  Tick(reading);
+}
+
 void ClockWarning::Tick(const ClockReading& reading) {
   const ClockEvents events = watch_.Look(reading);
   if (events.jumped) {

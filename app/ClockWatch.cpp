@@ -10,6 +10,10 @@ int64_t RoundedSeconds(int64_t ms) { return ms >= 0 ? (ms + 500) / 1000 : -((-ms
 
 }  // namespace
 
+bool ClockWatch::WantsSync(int64_t steadyMs) const {
+  return !syncTaken_ || steadyMs - lastSyncTakenMs_ >= kSyncCheckMs;
+}
+
 ClockEvents ClockWatch::Look(const ClockReading& reading) {
   const int64_t wallMs = reading.wallMs, steadyMs = reading.steadyMs;
   ClockEvents events;
@@ -20,10 +24,11 @@ ClockEvents ClockWatch::Look(const ClockReading& reading) {
       events.jumpSeconds = RoundedSeconds(drift);
     }
   }
-  if (!looked_ || steadyMs - lastSyncTakenMs_ >= kSyncCheckMs) {
-    events.syncChanged = reading.sync != sync_;
-    sync_ = reading.sync;
+  if (reading.sync && WantsSync(steadyMs)) {
+    events.syncChanged = *reading.sync != sync_;
+    sync_ = *reading.sync;
     lastSyncTakenMs_ = steadyMs;
+    syncTaken_ = true;
   }
   looked_ = true;
   lastWallMs_ = wallMs;

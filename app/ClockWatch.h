@@ -28,9 +28,13 @@ class ClockWatch {
   /// A larger move of the wall clock against the steady clock is a jump, in milliseconds.
   static constexpr int64_t kJumpMs = 2000;
 
-  /// One look at a reading (as ReadClock gives it). Its synchronised state is taken at the
-  /// first look and then whenever kSyncCheckMs have passed on the steady clock since it was last
-  /// taken; in between it is not looked at.
+  /// Whether a look at `steadyMs` takes the synchronised state: at the first look, and then
+  /// once kSyncCheckMs have passed on the steady clock since it was last taken. A reading for
+  /// another look need not carry the state.
+  bool WantsSync(int64_t steadyMs) const;
+
+  /// One look at a reading (as ReadClock gives it). Its synchronised state, when WantsSync says
+  /// so and the reading has one, is taken; otherwise it is not looked at.
   ClockEvents Look(const ClockReading& reading);
 
   /// The state taken last; Synchronised before the first look.
@@ -41,5 +45,6 @@ class ClockWatch {
   int64_t lastWallMs_ = 0;
   int64_t lastSteadyMs_ = 0;
   int64_t lastSyncTakenMs_ = 0;
+  bool syncTaken_ = false;
   ClockSync sync_ = ClockSync::Synchronised;
 };

@@ -16,7 +16,6 @@
 #include "log/StartupLog.h"
 #include "logwindow/LogUnit.h"
 #include "platform/base/Clock.h"
-#include "platform/base/ClockState.h"
 #include "platform/base/Paths.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/desktop/DesktopScreen.h"
@@ -125,7 +124,7 @@ void TfrmMain::FormCreate(QObject*) {
   if (CurrentFileLayout() == FileLayout::UserFolders) {
     CSingleton<CLog>::Instance()->Write("Settings file: %s\n", settingsFile.c_str());
   }
-  clockWarning_->Tick(ReadClock());
+  clockWarning_->Tick();
 }
 
 void TfrmMain::FormShow(QObject*) {
@@ -186,7 +185,7 @@ void TfrmMain::btnCopyToClipboardClick(QObject*) {
 }
 
 void TfrmMain::tmrRefreshOtpTimer(QObject*) {
-  clockWarning_->Tick(ReadClock());
+  clockWarning_->Tick();
   ShowOutcome(
       refresh_.Tick(appSettings.Totp.Password, Now(), ui->chbRefreshAutomatically->isChecked()));
 }

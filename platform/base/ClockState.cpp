@@ -21,6 +21,8 @@ ClockSync ReadClockSync() {
 
 }  // namespace
 
-ClockReading ReadClock() {
-  return {Milliseconds(CLOCK_REALTIME), Milliseconds(CLOCK_BOOTTIME), ReadClockSync()};
+ClockReading ReadClock(bool withSync) {
+  ClockReading reading{Milliseconds(CLOCK_REALTIME), Milliseconds(CLOCK_BOOTTIME), std::nullopt};
+  if (withSync) reading.sync = ReadClockSync();
+  return reading;
 }

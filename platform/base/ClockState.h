@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 /// Whether the kernel keeps the system clock synchronised (an NTP client disciplines it).
 enum class ClockSync {
@@ -21,11 +22,11 @@ struct ClockReading {
   /// A clock that nobody can set and that goes on while the machine sleeps (CLOCK_BOOTTIME),
   /// from an arbitrary start: the wall clock moving against it was set.
   int64_t steadyMs = 0;
-  /// The kernel's view of the system clock: adjtimex with no modes, which needs no privilege and
-  /// changes nothing.
-  ClockSync sync = ClockSync::Synchronised;
+  /// The kernel's view of the system clock (adjtimex with no modes, which needs no privilege
+  /// and changes nothing), when it was asked.
+  std::optional<ClockSync> sync;
 };
 
-/// Reads both clocks and the synchronised state from the kernel: three system calls, none of
-/// which waits.
-ClockReading ReadClock();
+/// Reads both clocks from the kernel, and with `withSync` the synchronised state too. The clocks
+/// come from the vDSO; the state costs a system call, so a caller asks for it only when needed.
+ClockReading ReadClock(bool withSync);

@@ -1,6 +1,8 @@
 // When a look at the clocks finds a jump of the wall clock, and how it is counted.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/ClockWatch.h"
 
 namespace {
@@ -29,12 +31,13 @@ TEST(ClockWatch, JumpsOfTheWallClockAgainstTheSteadyClock) {
     SCOPED_TRACE(row.name);
     ClockWatch watch;
     const int64_t wall = 1797933539000, steady = 5000;
-    EXPECT_FALSE(watch.Look({wall, steady}).jumped) << "the first look has no before";
-    const ClockEvents events = watch.Look({wall + row.wallMs, steady + row.steadyMs});
+    EXPECT_FALSE(watch.Look({wall, steady, std::nullopt}).jumped) << "the first look has no before";
+    const ClockEvents events = watch.Look({wall + row.wallMs, steady + row.steadyMs, std::nullopt});
     EXPECT_EQ(events.jumped, row.jumped);
     EXPECT_EQ(events.jumpSeconds, row.seconds);
     // The next look measures from this one, not from the first.
-    EXPECT_FALSE(watch.Look({wall + row.wallMs + 300, steady + row.steadyMs + 300}).jumped);
+    EXPECT_FALSE(
+        watch.Look({wall + row.wallMs + 300, steady + row.steadyMs + 300, std::nullopt}).jumped);
   }
 }
 
@@ -45,23 +48,26 @@ TEST(ClockWatch, SynchronisedStateTakenOnceAMinute) {
   EXPECT_EQ(watch.Sync(), ClockSync::Synchronised);
   struct Step {
     int64_t steadyMs;
-    ClockSync kernel;
-    bool changed;
+    std::optional<ClockSync> kernel;  // none: the reading did not ask the kernel
+    bool wanted, changed;
     ClockSync seen;
   };
   const Step steps[] = {
-      {0, ClockSync::Unsynchronised, true, ClockSync::Unsynchronised},
-      {300, ClockSync::Unsynchronised, false, ClockSync::Unsynchronised},
-      {30000, ClockSync::Synchronised, false, ClockSync::Unsynchronised},
-      {59999, ClockSync::Synchronised, false, ClockSync::Unsynchronised},
-      {60000, ClockSync::Synchronised, true, ClockSync::Synchronised},
-      {90000, ClockSync::Unsynchronised, false, ClockSync::Synchronised},
-      {120000, ClockSync::Synchronised, false, ClockSync::Synchronised},
-      {180300, ClockSync::Unknown, true, ClockSync::Unknown},
-      {240300, ClockSync::Synchronised, true, ClockSync::Synchronised},
+      {0, ClockSync::Unsynchronised, true, true, ClockSync::Unsynchronised},
+      {300, ClockSync::Unsynchronised, false, false, ClockSync::Unsynchronised},
+      {30000, ClockSync::Synchronised, false, false, ClockSync::Unsynchronised},
+      {59999, ClockSync::Synchronised, false, false, ClockSync::Unsynchronised},
+      // Due, but the reading has no state: it is taken from the next one that has.
+      {60000, std::nullopt, true, false, ClockSync::Unsynchronised},
+      {60300, ClockSync::Synchronised, true, true, ClockSync::Synchronised},
+      {90000, ClockSync::Unsynchronised, false, false, ClockSync::Synchronised},
+      {120300, ClockSync::Synchronised, true, false, ClockSync::Synchronised},
+      {180300, ClockSync::Unknown, true, true, ClockSync::Unknown},
+      {240300, ClockSync::Synchronised, true, true, ClockSync::Synchronised},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.steadyMs);
+    EXPECT_EQ(watch.WantsSync(step.steadyMs), step.wanted);
     const ClockEvents events =
         watch.Look({1797933539000 + step.steadyMs, step.steadyMs, step.kernel});
     EXPECT_EQ(events.syncChanged, step.changed);
