@@ -177,27 +177,25 @@ Outcome Probe(const BusSocket& socketName, Clock::time_point deadline, std::stri
       std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(*c));
       auth += hex;
     }
-    auth += "\r\n";
+    // BEGIN and Hello go with the authentication, as clients that pipeline do: one round trip
+    // is all a healthy bus costs.
+    auth += "\r\nBEGIN\r\n" + HelloMessage();
     std::string answer;
-    const auto line = [](const std::string& b) { return b.find("\r\n") != std::string::npos; };
-    if (!SendAll(fd, auth, deadline) || !ReceiveUntil(fd, answer, deadline, line)) {
-      detail = "no answer to the authentication";
+    // The OK line, then the fixed 16 bytes of a message header, whose second byte is its type.
+    const auto whole = [](const std::string& b) {
+      const size_t end = b.find("\r\n");
+      return end != std::string::npos && (b.rfind("OK ", 0) != 0 || b.size() >= end + 2 + 16);
+    };
+    if (!SendAll(fd, auth, deadline) || !ReceiveUntil(fd, answer, deadline, whole)) {
+      detail = answer.empty() ? "no answer to the authentication" : "no answer to Hello";
     } else if (answer.rfind("OK ", 0) != 0) {
       outcome = Outcome::Refused;
       detail = "the authentication was refused";
+    } else if (answer[answer.find("\r\n") + 2 + 1] == 2) {  // method return
+      outcome = Outcome::Answered;
     } else {
-      std::string reply;
-      // The fixed part of a message header is 16 bytes; its second byte is the message type.
-      const auto header = [](const std::string& b) { return b.size() >= 16; };
-      if (!SendAll(fd, "BEGIN\r\n" + HelloMessage(), deadline) ||
-          !ReceiveUntil(fd, reply, deadline, header)) {
-        detail = "no answer to Hello";
-      } else if (reply[1] == 2) {  // method return
-        outcome = Outcome::Answered;
-      } else {
-        outcome = Outcome::Refused;
-        detail = "Hello was refused";
-      }
+      outcome = Outcome::Refused;
+      detail = "Hello was refused";
     }
   }
   close(fd);
