@@ -29,8 +29,6 @@ QString ClockWarning::Text() {
 
 ClockWarning::ClockWarning(QStatusBar* bar) : icon_(new QLabel(bar)) {
   icon_->setObjectName("ClockWarning");
-  icon_->setPixmap(
-      bar->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(kIconSize, kIconSize));
   icon_->setAlignment(Qt::AlignCenter);
   icon_->setToolTip(Text());
   icon_->setAccessibleName(Text());
@@ -39,14 +37,28 @@ ClockWarning::ClockWarning(QStatusBar* bar) : icon_(new QLabel(bar)) {
   icon_->hide();
 }
 
+QPixmap ClockWarning::Picture() const {
+  return icon_->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(kIconSize, kIconSize);
+}
+
 void ClockWarning::Tick() {
-  const ClockEvents events = watch_.Look(WallClockMs(), SteadyClockMs(), ReadClockSync);
+  // The clocks cost nothing (vDSO); the kernel is asked about synchronisation once a minute.
+  ClockReading reading = ReadClock(false);
+  if (watch_.WantsSync(reading.steadyMs)) reading = ReadClock(true);
+  Tick(reading);
+}
+
+void ClockWarning::Tick(const ClockReading& reading) {
+  const ClockEvents events = watch_.Look(reading);
   if (events.jumped) {
     CSingleton<CLog>::Instance()->Write("System clock changed by %lld s\n",
                                         static_cast<long long>(events.jumpSeconds));
   }
   if (events.syncChanged) {
     CSingleton<CLog>::Instance()->Write("%s", SyncLine(watch_.Sync()));
-    icon_->setVisible(watch_.Sync() == ClockSync::Unsynchronised);
+    const bool show = watch_.Sync() == ClockSync::Unsynchronised;
+    // The picture is made when it is first needed: with a synchronised clock, never.
+    if (show && icon_->pixmap().isNull()) icon_->setPixmap(Picture());
+    icon_->setVisible(show);
   }
 }

@@ -2,6 +2,7 @@
 // lines of what the clock did; the main window calls Tick at start and at every refresh tick.
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 
 #include "app/ClockWatch.h"
@@ -17,11 +18,16 @@ class ClockWarning {
   /// Adds the (hidden) icon at the right end of `bar`, after its other permanent widgets.
   explicit ClockWarning(QStatusBar* bar);
 
-  /// One look at the clocks: shows or hides the icon, and logs a change of the synchronised
-  /// state and a jump of the wall clock.
+  /// One look at a fresh reading of the kernel (the synchronised state only when it is due).
   void Tick();
 
+  /// One look at `reading`: shows or hides the icon, and logs a change of the synchronised
+  /// state and a jump of the wall clock.
+  void Tick(const ClockReading& reading);
+
  private:
+  QPixmap Picture() const;
+
   QLabel* icon_;
   ClockWatch watch_;
 };

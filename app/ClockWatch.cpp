@@ -10,8 +10,12 @@ int64_t RoundedSeconds(int64_t ms) { return ms >= 0 ? (ms + 500) / 1000 : -((-ms
 
 }  // namespace
 
-ClockEvents ClockWatch::Look(int64_t wallMs, int64_t steadyMs,
-                             const std::function<ClockSync()>& readSync) {
+bool ClockWatch::WantsSync(int64_t steadyMs) const {
+  return !syncTaken_ || steadyMs - lastSyncTakenMs_ >= kSyncCheckMs;
+}
+
+ClockEvents ClockWatch::Look(const ClockReading& reading) {
+  const int64_t wallMs = reading.wallMs, steadyMs = reading.steadyMs;
   ClockEvents events;
   if (looked_) {
     const int64_t drift = (wallMs - lastWallMs_) - (steadyMs - lastSteadyMs_);
@@ -20,11 +24,11 @@ ClockEvents ClockWatch::Look(int64_t wallMs, int64_t steadyMs,
       events.jumpSeconds = RoundedSeconds(drift);
     }
   }
-  if (!looked_ || steadyMs - lastSyncReadMs_ >= kSyncCheckMs) {
-    const ClockSync now = readSync();
-    events.syncChanged = now != sync_;
-    sync_ = now;
-    lastSyncReadMs_ = steadyMs;
+  if (reading.sync && WantsSync(steadyMs)) {
+    events.syncChanged = *reading.sync != sync_;
+    sync_ = *reading.sync;
+    lastSyncTakenMs_ = steadyMs;
+    syncTaken_ = true;
   }
   looked_ = true;
   lastWallMs_ = wallMs;

@@ -1,10 +1,9 @@
-// Follows the system clock between the refresh ticks: the kernel's synchronised state (at the
-// first look and then once a minute) and jumps of the wall clock against a clock nobody sets.
+// Follows the system clock between the refresh ticks: the kernel's synchronised state (taken at
+// the first look and then once a minute) and jumps of the wall clock against a clock nobody sets.
 // Plain C++: the readings come in as arguments, so tests drive it without a kernel or widgets.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "platform/base/ClockState.h"
 
@@ -22,23 +21,30 @@ struct ClockEvents {
 
 class ClockWatch {
  public:
-  /// How often the synchronised state is read, in milliseconds of the steady clock.
+  /// How often the synchronised state is taken from a reading, in milliseconds of the steady
+  /// clock: a change shows within that time, and a state that flickers is not logged at every
+  /// tick.
   static constexpr int64_t kSyncCheckMs = 60000;
   /// A larger move of the wall clock against the steady clock is a jump, in milliseconds.
   static constexpr int64_t kJumpMs = 2000;
 
-  /// One look at the clocks (milliseconds, as WallClockMs and SteadyClockMs give them).
-  /// `readSync` is called at the first look and then whenever kSyncCheckMs have passed on the
-  /// steady clock since it was last called.
-  ClockEvents Look(int64_t wallMs, int64_t steadyMs, const std::function<ClockSync()>& readSync);
+  /// Whether a look at `steadyMs` takes the synchronised state: at the first look, and then
+  /// once kSyncCheckMs have passed on the steady clock since it was last taken. A reading for
+  /// another look need not carry the state.
+  bool WantsSync(int64_t steadyMs) const;
 
-  /// The state read last; Synchronised before the first look.
+  /// One look at a reading (as ReadClock gives it). Its synchronised state, when WantsSync says
+  /// so and the reading has one, is taken; otherwise it is not looked at.
+  ClockEvents Look(const ClockReading& reading);
+
+  /// The state taken last; Synchronised before the first look.
   ClockSync Sync() const { return sync_; }
 
  private:
   bool looked_ = false;
   int64_t lastWallMs_ = 0;
   int64_t lastSteadyMs_ = 0;
-  int64_t lastSyncReadMs_ = 0;
+  int64_t lastSyncTakenMs_ = 0;
+  bool syncTaken_ = false;
   ClockSync sync_ = ClockSync::Synchronised;
 };

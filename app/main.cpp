@@ -4,23 +4,32 @@
 #include "app/FormMain.h"
 #include "app/Forms.h"
 #include "config/BuildConfig.h"
+#include "log/Log.h"
 #include "platform/base/Hardening.h"
 #include "platform/base/Paths.h"
 #include "platform/desktop/Application.h"
+#include "platform/desktop/SessionBus.h"
 #include "platform/desktop/SingleInstance.h"
 
 int main(int argc, char** argv) {
   KeepMemoryPrivate();  // before anything can hold the secret
   if (const std::optional<int> done = HandleCommandLine(argc, argv)) return *done;
+  // Before anything connects to the session bus: one that does not answer is left out.
+  const SessionBusCheck bus = UseSessionBusOnlyIfItAnswers();
   const bool choseX11 = PreferX11();
   TApplication app(argc, argv);
   if (choseX11) ForgetPlatformChoice();
   // A second start for the same settings file brings the first one's window forward instead.
-  SingleInstance instance(QStringLiteral(VENTRASK_APP_ID), SettingsFileName());
+  SingleInstance instance(QStringLiteral(VENTRASK_APP_ID), SettingsFileName(), bus.usable);
   if (!instance.Claim()) return 0;
   const bool minimized = StartMinimized(argc, argv);
-  return app.Start([&app, &instance, minimized] {
+  return app.Start([&app, &instance, &bus, minimized] {
     CreateForms(app);
+    // Only now has the log its file: the start's own lines go there too.
+    CLog* log = CSingleton<CLog>::Instance();
+    if (!bus.why.empty()) log->Write("Running without the session bus: %s\n", bus.why.c_str());
+    if (!instance.Note().empty())
+      log->Write("One window per settings file: %s\n", instance.Note().c_str());
     instance.SetActivateHandler([] { frmMain->BringToFront(); });
     if (minimized) frmMain->StartMinimized();
     app.Run();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Start-up to the first mapped window (median of 10), peak RSS after 3 s, and CPU used while idle
-# for 10 s, for the program and for a bare Qt window, in one run. Needs an X display without a
+# Start-up to the first mapped window (median of 11, the programs taking turns), peak RSS after
+# 3 s, and CPU used while idle for 10 s, for the program and for a bare Qt window (empty, and with
+# the program's fonts), in one run, with the program's ratios to each. Needs an X display without a
 # window manager (so the program's own window is the first one mapped):
 #   tests/support/isolated.sh --env plain -- bench/startup/measure.sh build/default
 set -euo pipefail
@@ -32,29 +33,50 @@ stop() {
   kill -9 "$1" 2>/dev/null || true
 }
 
-measure() {
-  local name=$1 times=() pid
-  shift
-  for _ in $(seq 10); do
-    read -r ms pid < <("$build/bench/startup/time_to_map" "$@")
-    times+=("$ms")
+programs=(ventrask bare_qt_window bare_with_text)
+command_of() {
+  case "$1" in
+    ventrask) echo "$tmp/ventrask" ;;
+    bare_qt_window) echo "$build/bench/startup/bare_qt_window" ;;
+    bare_with_text) echo "$build/bench/startup/bare_qt_window --text" ;;
+  esac
+}
+
+# Start-up: the three programs take turns, so that a change in the machine's load in the middle
+# of the run reaches all of them alike.
+declare -A times
+for _ in $(seq 11); do
+  for name in "${programs[@]}"; do
+    # shellcheck disable=SC2046  # the command is split into program and argument on purpose
+    read -r ms pid < <("$build/bench/startup/time_to_map" $(command_of "$name"))
+    times[$name]+="$ms "
     stop "$pid"
   done
-  median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print (a[5]+a[6])/2}')
-  read -r _ pid < <("$build/bench/startup/time_to_map" "$@")
+done
+
+declare -A start rss cpu
+for name in "${programs[@]}"; do
+  # shellcheck disable=SC2086  # one number a word
+  start[$name]=$(printf '%s\n' ${times[$name]} | sort -n | sed -n 6p)
+  # shellcheck disable=SC2046
+  read -r _ pid < <("$build/bench/startup/time_to_map" $(command_of "$name"))
   sleep 3
-  rss=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
+  rss[$name]=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
   # Nanoseconds on the CPU, summed over the process's threads: finer than clock ticks.
   cpu_ns() { cat /proc/"$pid"/task/*/schedstat | awk '{s += $1} END {print s}'; }
   c0=$(cpu_ns)
   sleep 10
   c1=$(cpu_ns)
   stop "$pid"
-  cpu=$(awk -v d=$((c1 - c0)) 'BEGIN {printf "%.4f", 100 * d / 10e9}')
-  printf '%-16s %10s %12s %12s\n' "$name" "$median" "$((rss / 1024))" "$cpu"
-}
+  cpu[$name]=$(awk -v d=$((c1 - c0)) 'BEGIN {printf "%.4f", 100 * d / 10e9}')
+done
 
 printf '%-16s %10s %12s %12s\n' program "start ms" "peak RSS MB" "idle CPU %"
-measure ventrask "$tmp/ventrask"
-measure bare_qt_window "$build/bench/startup/bare_qt_window"
-measure bare_with_text "$build/bench/startup/bare_qt_window" --text
+for name in "${programs[@]}"; do
+  printf '%-16s %10s %12s %12s\n' "$name" "${start[$name]}" "$((rss[$name] / 1024))" "${cpu[$name]}"
+done
+# The program against each yardstick: start-up and peak RSS as ratios.
+for bare in bare_qt_window bare_with_text; do
+  awk -v n="$bare" -v s="${start[ventrask]}" -v b="${start[$bare]}" -v r="${rss[ventrask]}" \
+    -v q="${rss[$bare]}" 'BEGIN {printf "ventrask / %-14s start %.2f x, peak RSS %.2f x\n", n, s / b, r / q}'
+done

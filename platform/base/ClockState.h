@@ -1,10 +1,10 @@
 // What the kernel says about the system clock, and the two clocks whose difference shows that
-// someone set it; behind a seam so that tests decide both.
+// someone set it, read together in one place. What is made of a reading (ClockWatch) takes it as
+// an argument, so tests pass readings of their own instead of replacing the kernel.
 #pragma once
 
 #include <cstdint>
-
-#include "platform/base/ScopedForTesting.h"
+#include <optional>
 
 /// Whether the kernel keeps the system clock synchronised (an NTP client disciplines it).
 enum class ClockSync {
@@ -15,27 +15,18 @@ enum class ClockSync {
   Unknown,
 };
 
-/// The kernel's view of the system clock: adjtimex with no modes, which needs no privilege and
-/// changes nothing.
-ClockSync ReadClockSync();
-
-/// The wall clock (CLOCK_REALTIME) in milliseconds since 1970-01-01 00:00:00 UTC.
-int64_t WallClockMs();
-
-/// A clock that nobody can set and that goes on while the machine sleeps (CLOCK_BOOTTIME), in
-/// milliseconds from an arbitrary start: the wall clock moving against it was set.
-int64_t SteadyClockMs();
-
-/// The readings a test gives in place of the kernel's; the test changes them as it goes.
-struct FakeClockState {
-  ClockSync sync = ClockSync::Synchronised;
+/// One reading of the clocks, in milliseconds.
+struct ClockReading {
+  /// The wall clock (CLOCK_REALTIME), since 1970-01-01 00:00:00 UTC.
   int64_t wallMs = 0;
+  /// A clock that nobody can set and that goes on while the machine sleeps (CLOCK_BOOTTIME),
+  /// from an arbitrary start: the wall clock moving against it was set.
   int64_t steadyMs = 0;
+  /// The kernel's view of the system clock (adjtimex with no modes, which needs no privilege
+  /// and changes nothing), when it was asked.
+  std::optional<ClockSync> sync;
 };
 
-/// While the guard lives, the three functions above answer from `fake` (which must outlive it)
-/// instead of the kernel; what was in place before comes back at its end. UI thread only.
-class ScopedClockStateForTesting : public ScopedForTesting<FakeClockState*> {
- public:
-  explicit ScopedClockStateForTesting(FakeClockState& fake);
-};
+/// Reads both clocks from the kernel, and with `withSync` the synchronised state too. The clocks
+/// come from the vDSO; the state costs a system call, so a caller asks for it only when needed.
+ClockReading ReadClock(bool withSync);

@@ -1,7 +1,9 @@
 #include "platform/desktop/Application.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 #include <QWidget>
+#include <utility>
 
 #include "config/BuildConfig.h"
 #include "platform/base/Screen.h"
@@ -56,15 +58,26 @@ int TApplication::Run() {
   QWidget* main = MainForm();
   if (main == nullptr) return 0;
   main->show();
+  // Once the window is up, later windows (and a screen reader's bridge) find Qt's plugins again.
+  if (!pluginPaths_.isEmpty()) {
+    QTimer::singleShot(0, this, [this] { setLibraryPaths(std::exchange(pluginPaths_, {})); });
+  }
   return exec();
 }
 
 int TApplication::Start(const std::function<void()>& steps) {
+  // The first window shows PNG and XPM pictures only, which Qt reads itself. While its forms are
+  // built no plugin folder is looked in: a menu bar's own icon goes through an image reader that
+  // would otherwise load every image-format plugin (GIF, ICO, JPEG with libjpeg, SVG with QtSvg)
+  // to ask whether it reads PNG. The platform plugin is loaded already.
+  pluginPaths_ = libraryPaths();
+  setLibraryPaths({});
   try {
     steps();
   } catch (...) {
     ShowException(std::current_exception());
   }
+  if (!pluginPaths_.isEmpty()) setLibraryPaths(std::exchange(pluginPaths_, {}));
   return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QStringList>
 #include <exception>
 #include <functional>
 #include <vector>
@@ -35,11 +36,14 @@ class TApplication : public QApplication {
   /// empty for any other type. Returns when the user has closed it.
   void ShowException(std::exception_ptr error);
 
-  /// Shows the main form and runs the event loop until the main form has closed.
+  /// Shows the main form and runs the event loop until the main form has closed. Qt's plugin
+  /// folders, set aside by Start, are looked in again from the loop's first turn.
   int Run();
 
   /// Runs the start-up `steps` (create the forms, run the loop); whatever they throw is shown in
   /// the standard error box and ends the program. Always returns 0, the program's exit code.
+  /// Until Run has shown the main form (or the steps end), Qt looks in no plugin folder: the
+  /// first window needs none, and looking loads image-format plugins for nothing.
   int Start(const std::function<void()>& steps);
 
   /// Destroys the created forms in the reverse order of their creation (the destructor does this
@@ -65,6 +69,7 @@ class TApplication : public QApplication {
   }
 
   std::vector<CreatedForm> forms_;
+  QStringList pluginPaths_;  // set aside by Start until the main form is up
 };
 
 /// The one application object; null when no TApplication exists (plain QApplication tests).

@@ -2,63 +2,129 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace {
 
 // A start that finds the program running waits this long for it to answer; a hung program must
-// not hang the second start as well.
+// not hang the second start as well. The same bound holds for each call to the bus itself.
 constexpr int kActivateTimeoutMs = 3000;
+constexpr int kBusTimeoutMs = 2000;
+
+// RequestName's flag and answers (the D-Bus specification's values).
+constexpr uint kDoNotQueue = 4;
+constexpr uint kPrimaryOwner = 1;
+constexpr uint kExists = 3;
 
 QString PathDigest(const std::string& settingsFile) {
-  std::error_code error;
-  std::filesystem::path path = std::filesystem::absolute(settingsFile, error);
-  if (error) path = settingsFile;
-  // weakly_canonical resolves links and "..": the same file under two spellings is one file.
-  const std::filesystem::path normal = std::filesystem::weakly_canonical(path, error);
-  const std::string key = error ? path.lexically_normal().string() : normal.string();
+  const std::string key = InstanceFinalPath(settingsFile);
   return QString::fromLatin1(
       QCryptographicHash::hash(QByteArray::fromStdString(key), QCryptographicHash::Sha256)
           .toHex()
           .left(16));
 }
 
+QDBusMessage BusCall(const char* method) {
+  return QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+      QStringLiteral("org.freedesktop.DBus"), QString::fromLatin1(method));
+}
+
+sockaddr_un AbstractAddress(const std::string& name, socklen_t& length) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const size_t size = std::min(name.size(), sizeof address.sun_path - 1);
+  std::memcpy(address.sun_path + 1, name.data(), size);  // sun_path[0] == 0: abstract
+  length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + size);
+  return address;
+}
+
 }  // namespace
+
+std::string InstanceFinalPath(const std::string& settingsFile) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path path = fs::absolute(settingsFile, error);
+  if (error) path = settingsFile;
+  // A link is followed by hand: weakly_canonical stops at a link whose target does not exist
+  // yet, and the settings file a link names is often written only at the first close.
+  for (int links = 0; links < 40; ++links) {
+    const fs::path name = path.filename();
+    if (name.empty() || name == "." || name == "..") {
+      const fs::path whole = fs::weakly_canonical(path, error);
+      return (error ? path.lexically_normal() : whole).string();
+    }
+    const fs::path folder = fs::weakly_canonical(path.parent_path(), error);
+    if (error) return path.lexically_normal().string();
+    path = folder / name;
+    if (!fs::is_symlink(fs::symlink_status(path, error))) break;
+    const fs::path target = fs::read_symlink(path, error);
+    if (error) break;
+    path = target.is_absolute() ? target : folder / target;
+  }
+  return path.lexically_normal().string();
+}
 
 QString InstanceServiceName(const QString& appId, const std::string& settingsFile) {
   return appId + QStringLiteral(".i") + PathDigest(settingsFile);
 }
 
-std::string InstanceLockFile(const std::string& settingsFile) {
+std::string InstanceLockFile(const std::string& settingsFile, std::string* why) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && runtime[0] == '/') {
-    return std::string(runtime) + "/ventrask-" + PathDigest(settingsFile).toStdString() + ".lock";
+  if (runtime == nullptr || runtime[0] == '\0') return {};
+  const std::string folder = runtime;
+  auto refuse = [&](const std::string& what) {
+    if (why != nullptr) *why = "XDG_RUNTIME_DIR " + folder + " " + what;
+    return std::string();
+  };
+  struct stat st {};
+  if (folder[0] != '/') return refuse("is not an absolute path");
+  if (stat(folder.c_str(), &st) != 0)
+    return refuse(std::string("cannot be used: ") + std::strerror(errno));
+  if (!S_ISDIR(st.st_mode)) return refuse("is not a folder");
+  if (st.st_uid != getuid()) return refuse("is not owned by this user");
+  if ((st.st_mode & 07777) != 0700) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    return refuse(std::string("has mode ") + mode + ", not 0700");
   }
-  return settingsFile + ".lock";
+  return folder + "/ventrask-" + PathDigest(settingsFile).toStdString() + ".lock";
 }
 
-SingleInstance::SingleInstance(QString appId, std::string settingsFile, QObject* parent)
+std::string InstanceSocketName(const std::string& settingsFile) {
+  return "ventrask/" + std::to_string(getuid()) + "/" + PathDigest(settingsFile).toStdString();
+}
+
+SingleInstance::SingleInstance(QString appId, std::string settingsFile, bool useBus,
+                               QObject* parent)
     : QObject(parent),
       appId_(std::move(appId)),
       settingsFile_(std::move(settingsFile)),
-      service_(InstanceServiceName(appId_, settingsFile_)) {}
+      service_(InstanceServiceName(appId_, settingsFile_)),
+      useBus_(useBus) {}
 
 SingleInstance::~SingleInstance() {
-  if (ownsService_) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.unregisterObject(ObjectPath());
-    bus.unregisterService(service_);
-  }
-  if (lockFd_ >= 0) close(lockFd_);  // also releases the lock
+  ReleaseService();
+  if (lockFd_ >= 0) close(lockFd_);      // also releases the lock
+  if (socketFd_ >= 0) close(socketFd_);  // and the name goes with the socket
 }
 
 QString SingleInstance::ObjectPath() const {
@@ -73,51 +139,195 @@ void SingleInstance::Activate(const QVariantMap&) {
   if (onActivate_) onActivate_();
 }
 
-bool SingleInstance::Claim() {
+void SingleInstance::AddNote(const std::string& note) {
+  note_ += (note_.empty() ? "" : "; ") + note;
+}
+
+void SingleInstance::ReleaseService() {
+  if (!ownsService_) return;
+  ownsService_ = false;
   QDBusConnection bus = QDBusConnection::sessionBus();
-  if (bus.isConnected() && bus.interface() != nullptr) {
-    // Taking the name is atomic on the bus: of two starts at the same moment one gets it.
-    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
-        bus.interface()->registerService(service_, QDBusConnectionInterface::DontQueueService,
-                                         QDBusConnectionInterface::DontAllowReplacement);
-    if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
-      ownsService_ = bus.registerObject(ObjectPath(), this, QDBusConnection::ExportScriptableSlots);
-      if (!ownsService_) bus.unregisterService(service_);
-    } else if (bus.interface()->isServiceRegistered(service_)) {
-      AskRunningToActivate();
-      std::fprintf(stderr,
-                   "ventrask: already running for %s; its window was brought to the front\n",
-                   settingsFile_.c_str());
-      return false;
+  bus.unregisterObject(ObjectPath());
+  // Sent, not awaited: the bus drops the name with the connection anyway, and an end must not
+  // wait on a bus that has stopped answering.
+  QDBusMessage release = BusCall("ReleaseName");
+  release << service_;
+  bus.send(release);
+}
+
+bool SingleInstance::Claim() {
+  // The socket name and the lock file decide at once and cost no round trip; the bus name, by
+  // which a later start reaches this process, is taken once the window is up.
+  const Lock socketName = TakeSocketName();
+  const Lock lockFile = TakeLockFile();
+  if (socketName == Lock::HeldByAnother || lockFile == Lock::HeldByAnother) {
+    if (socketFd_ >= 0) close(socketFd_);
+    if (lockFd_ >= 0) close(lockFd_);
+    socketFd_ = lockFd_ = -1;
+    const char* what = "in another session";
+    if (useBus_ && QDBusConnection::sessionBus().isConnected()) {
+      what = WaitForService() && AskRunningToActivate()
+                 ? "; its window was brought to the front"
+                 : "; it did not answer the request to show its window";
     }
-  }
-  // The lock also covers a program started without a session bus or on another one.
-  if (!TakeLock()) {
-    if (ownsService_) {
-      bus.unregisterObject(ObjectPath());
-      bus.unregisterService(service_);
-      ownsService_ = false;
-    }
-    std::fprintf(stderr, "ventrask: already running for %s in another session\n",
-                 settingsFile_.c_str());
+    std::fprintf(stderr, "ventrask: already running for %s%s%s\n", settingsFile_.c_str(),
+                 what[0] == ';' ? "" : " ", what);
     return false;
   }
+  if (!useBus_) {
+    if (socketName == Lock::Unusable && lockFile == Lock::Unusable) {
+      AddNote("nothing keeps a second window off this settings file");
+    }
+    return true;
+  }
+  if (socketName == Lock::Unusable && lockFile == Lock::Unusable) {
+    // The bus name is the only guard left: it decides now.
+    return TakeServiceNow();
+  }
+  QTimer::singleShot(0, this, &SingleInstance::TakeServiceLater);
   return true;
 }
 
-bool SingleInstance::TakeLock() {
-  const std::string lockFile = InstanceLockFile(settingsFile_);
-  lockFd_ = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  // Without a lock file (a folder nobody may write) the bus alone keeps starts apart.
-  if (lockFd_ < 0) return true;
-  if (flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
-  const bool held = errno == EWOULDBLOCK;
-  close(lockFd_);
-  lockFd_ = -1;
-  return !held;
+QDBusMessage SingleInstance::RequestServiceMessage() const {
+  QDBusMessage request = BusCall("RequestName");
+  request << service_ << kDoNotQueue;
+  return request;
 }
 
-void SingleInstance::AskRunningToActivate() {
+bool SingleInstance::TookService(const QDBusMessage& reply) {
+  const uint answer = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+                          ? reply.arguments().constFirst().toUInt()
+                          : 0;
+  if (answer == kPrimaryOwner) {
+    ownsService_ = true;
+    if (!QDBusConnection::sessionBus().registerObject(ObjectPath(), this,
+                                                      QDBusConnection::ExportScriptableSlots)) {
+      ReleaseService();
+    }
+    return true;
+  }
+  if (answer != kExists) {
+    AddNote("the session bus did not give the program's name (" +
+            reply.errorMessage().toStdString() + ")");
+  }
+  return answer != kExists;
+}
+
+bool SingleInstance::TakeServiceNow() {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) {
+    AddNote("nothing keeps a second window off this settings file");
+    return true;
+  }
+  // Taking the name is atomic on the bus: of two starts at the same moment one gets it.
+  if (TookService(bus.call(RequestServiceMessage(), QDBus::Block, kBusTimeoutMs))) return true;
+  std::fprintf(stderr, "ventrask: already running for %s%s\n", settingsFile_.c_str(),
+               AskRunningToActivate() ? "; its window was brought to the front"
+                                      : "; it did not answer the request to show its window");
+  return false;
+}
+
+void SingleInstance::TakeServiceLater() {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) return;
+  auto* watcher =
+      new QDBusPendingCallWatcher(bus.asyncCall(RequestServiceMessage(), kBusTimeoutMs), this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+    call->deleteLater();
+    // The locks say this process is the one for the file; a holder of the name out of their
+    // reach (another network namespace with its own runtime folder) keeps later starts.
+    if (!TookService(call->reply())) {
+      std::fprintf(stderr,
+                   "ventrask: another process holds the session bus name for %s; a later start "
+                   "cannot bring this window to the front\n",
+                   settingsFile_.c_str());
+    }
+  });
+}
+
+bool SingleInstance::WaitForService() {
+  // The running program takes its bus name only once its window is up: a start right after it
+  // gives it a moment.
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  const auto registered = [&bus, this] {
+    QDBusMessage ask = BusCall("NameHasOwner");
+    ask << service_;
+    const QDBusMessage reply = bus.call(ask, QDBus::Block, kBusTimeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments().constFirst().toBool();
+  };
+  QDBusServiceWatcher watcher(service_, bus, QDBusServiceWatcher::WatchForRegistration);
+  QEventLoop loop;
+  connect(&watcher, &QDBusServiceWatcher::serviceRegistered, &loop, &QEventLoop::quit);
+  if (registered()) return true;
+  QTimer::singleShot(kBusTimeoutMs, &loop, &QEventLoop::quit);
+  loop.exec();
+  return registered();
+}
+
+SingleInstance::Lock SingleInstance::TakeSocketName() {
+  const std::string name = InstanceSocketName(settingsFile_);
+  socklen_t length = 0;
+  const sockaddr_un address = AbstractAddress(name, length);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return Lock::Unusable;
+  if (bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 && listen(fd, 8) == 0) {
+    socketFd_ = fd;
+    // A later start only connects to see who holds the name; its connection is taken and
+    // dropped at once so that the queue never fills.
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [fd] {
+      for (int peer; (peer = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) close(peer);
+    });
+    return Lock::Taken;
+  }
+  const int error = errno;
+  close(fd);
+  if (error != EADDRINUSE) return Lock::Unusable;
+  // Any local user can take any abstract name: only one of this user's own processes counts.
+  const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (probe < 0) return Lock::Unusable;
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  const bool connected = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+  const bool known = connected && getsockopt(probe, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0;
+  close(probe);
+  if (known && peer.uid == getuid()) return Lock::HeldByAnother;
+  AddNote(
+      "the socket name @" + name + " is taken by " +
+      (known ? "user " + std::to_string(peer.uid) : std::string("a process that does not answer")));
+  return Lock::Unusable;
+}
+
+SingleInstance::Lock SingleInstance::TakeLockFile() {
+  std::string why;
+  const std::string lockFile = InstanceLockFile(settingsFile_, &why);
+  if (lockFile.empty()) {
+    if (!why.empty()) AddNote(why + ": no lock file there");
+    return Lock::Unusable;
+  }
+  // O_NOFOLLOW: a link in its place must not make the program create or lock another file.
+  const int fd = open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    AddNote("the lock file " + lockFile + " cannot be opened: " + std::strerror(errno));
+    return Lock::Unusable;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) {
+    close(fd);
+    AddNote("the lock file " + lockFile + " is not a file of this user");
+    return Lock::Unusable;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    lockFd_ = fd;
+    return Lock::Taken;
+  }
+  const bool held = errno == EWOULDBLOCK;
+  close(fd);
+  return held ? Lock::HeldByAnother : Lock::Unusable;
+}
+
+bool SingleInstance::AskRunningToActivate() {
   QDBusMessage call = QDBusMessage::createMethodCall(service_, ObjectPath(),
                                                      QStringLiteral("org.freedesktop.Application"),
                                                      QStringLiteral("Activate"));
@@ -127,5 +337,6 @@ void SingleInstance::AskRunningToActivate() {
     platformData.insert(QStringLiteral("desktop-startup-id"), QString::fromLocal8Bit(startup));
   }
   call << platformData;
-  QDBusConnection::sessionBus().call(call, QDBus::Block, kActivateTimeoutMs);
+  return QDBusConnection::sessionBus().call(call, QDBus::Block, kActivateTimeoutMs).type() ==
+         QDBusMessage::ReplyMessage;
 }

@@ -2,6 +2,7 @@
 // state at close, and the one closed last would silently undo the other's changes.
 #pragma once
 
+#include <QDBusMessage>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -13,28 +14,49 @@
 /// that every spelling of one file gives one name and two files give two.
 QString InstanceServiceName(const QString& appId, const std::string& settingsFile);
 
-/// The lock file that stands for `settingsFile` where no session bus answers:
-/// $XDG_RUNTIME_DIR/ventrask-<the same 16 digits>.lock, or `settingsFile` + ".lock" without a
-/// runtime folder.
-std::string InstanceLockFile(const std::string& settingsFile);
+/// The final path of `settingsFile`, as the digest of the names below reads it: absolute, with
+/// "." and ".." gone and every link followed, the last one too, whether its target exists yet or
+/// not. Two spellings of one file, a link to it among them, give one path.
+std::string InstanceFinalPath(const std::string& settingsFile);
 
-/// Claims the settings file for this process. The first process for a file takes its name on
-/// the session bus, where it answers org.freedesktop.Application.Activate, and a lock on the
-/// file's lock file, held until the process ends. A later start for the same file asks that
-/// process to bring its window to the front and is told to end.
+/// The lock file that stands for `settingsFile` in the runtime folder:
+/// $XDG_RUNTIME_DIR/ventrask-<the same 16 digits>.lock. Empty when XDG_RUNTIME_DIR is unset or
+/// names no folder that the XDG rules allow (owned by this user, mode 0700); `why` then says
+/// what is wrong with the one it names (empty when it is unset).
+std::string InstanceLockFile(const std::string& settingsFile, std::string* why = nullptr);
+
+/// The name in the abstract socket namespace that stands for `settingsFile` (without its leading
+/// NUL): "ventrask/<user id>/<the same 16 digits>". It needs no folder and leaves no file behind.
+std::string InstanceSocketName(const std::string& settingsFile);
+
+/// Claims the settings file for this process. The first process for a file takes its name in
+/// the abstract socket namespace and a lock on its lock file in the runtime folder at once, and
+/// its name on the session bus (where it answers org.freedesktop.Application.Activate) on the
+/// event loop's first turn, so that the bus costs the window no time; all are held until the
+/// process ends. A later start for the same file asks that process to bring its window to the
+/// front and is told to end.
 class SingleInstance : public QObject {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 
  public:
-  SingleInstance(QString appId, std::string settingsFile, QObject* parent = nullptr);
+  /// `useBus` false: the session bus is left alone (it did not answer at start), and the
+  /// socket name and the lock file alone keep a second window out.
+  SingleInstance(QString appId, std::string settingsFile, bool useBus = true,
+                 QObject* parent = nullptr);
   ~SingleInstance() override;
 
   /// True when this process is now the one for the settings file. False when another process
-  /// has it; that one has then been asked (over the bus, if it is reachable) to come to the
-  /// front, and this one should end. Prints one line to standard error in that case. Call once,
-  /// after the application object exists.
+  /// has it; that one has then been asked (over the bus, if it is reachable, after waiting up to
+  /// 2 s for it to take its name) to come to the front, and this one should end. Prints one line
+  /// to standard error in that case, which says that the window came to the front only when the
+  /// other process answered so. Call once, after the application object exists. Only when
+  /// neither the socket name nor the lock file can be used does the bus name decide, at once.
   bool Claim();
+
+  /// What the log should know about the claim: why one of its locks could not be used. Empty
+  /// when all were.
+  std::string Note() const { return note_; }
 
   /// What an Activate request runs in the process that has the file (on its UI thread).
   void SetActivateHandler(std::function<void()> handler);
@@ -47,13 +69,25 @@ class SingleInstance : public QObject {
   Q_SCRIPTABLE void Activate(const QVariantMap& platformData);
 
  private:
-  bool TakeLock();
-  void AskRunningToActivate();
+  enum class Lock { Taken, HeldByAnother, Unusable };
+  Lock TakeSocketName();
+  Lock TakeLockFile();
+  bool AskRunningToActivate();
+  QDBusMessage RequestServiceMessage() const;
+  bool TookService(const QDBusMessage& reply);
+  bool TakeServiceNow();
+  void TakeServiceLater();
+  bool WaitForService();
+  void ReleaseService();
+  void AddNote(const std::string& note);
 
   QString appId_;
   std::string settingsFile_;
   QString service_;
+  bool useBus_;
   int lockFd_ = -1;
+  int socketFd_ = -1;
   bool ownsService_ = false;
+  std::string note_;
   std::function<void()> onActivate_;
 };

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,6 @@
 #include "app/Forms.h"
 #include "log/Log.h"
 #include "platform/base/Clock.h"
-#include "platform/base/ClockState.h"
 #include "platform/base/Paths.h"
 #include "platform/base/Screen.h"
 #include "platform/desktop/Application.h"
@@ -41,6 +41,17 @@ class MainWindowFixture : public ::testing::Test {
 
   void WriteSettingsFile(const std::string& json) { WriteFile(exe + ".json", json); }
 
+  /// `log` without the lines of the system clock, which follow the machine running the test
+  /// (the clock warning's own tests drive them).
+  static std::string WithoutClockLines(const std::optional<std::string>& log) {
+    std::istringstream text(log.value_or(""));
+    std::string kept;
+    for (std::string line; std::getline(text, line);) {
+      if (line.rfind("System clock", 0) != 0) kept += line + "\n";
+    }
+    return kept;
+  }
+
   /// Creates the forms as the program does and shows the main window; its timer is stopped so
   /// that the test drives every tick.
   void Start() {
@@ -64,16 +75,12 @@ class MainWindowFixture : public ::testing::Test {
   TempFolder folder;  // stands in for the executable's folder
   std::string exe;
   int64_t now = 0;
-  // The kernel's clock state as the test wants it: synchronised unless the test says otherwise,
-  // whatever the machine running the test reports.
-  FakeClockState clockState;
   std::vector<ShownBox> boxes;
   std::function<void()> whileBoxOpen;
 
  private:
   std::optional<ScopedExeNameForTesting> exeName_;
   const ScopedClockForTesting clock_{[this] { return now; }};
-  const ScopedClockStateForTesting clockState_{clockState};
   const ScopedMessageBoxForTesting boxes_{
       [this](QWidget*, const QString& title, const QString& text, MessageIcon icon) {
         boxes.push_back({title, text, icon});

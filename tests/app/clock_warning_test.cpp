@@ -1,29 +1,44 @@
 // The main window's warning while the kernel reports the clock unsynchronised, and the log lines
-// of what the system clock did.
+// of what the system clock did, driven by readings the test makes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
 #include <QLabel>
 #include <QStatusBar>
+#include <optional>
+#include <sstream>
+#include <string>
 
 #include "app/ClockWarning.h"
-#include "tests/app/MainWindowFixture.h"
+#include "log/Log.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
-class ClockWarningTest : public MainWindowFixture {
+// A status bar laid out as the main window's: the status text, then the warning.
+class ClockWarningTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MainWindowFixture::SetUp();
-    WriteSettingsFile(R"({"Logging": {"LogToFile": true}})");
-    clockState.wallMs = 1797933539000;
-    clockState.steadyMs = 7000;
+    text_ = new QLabel(QStringLiteral("status"), &bar_);
+    text_->setObjectName("StatusBarText");
+    bar_.addPermanentWidget(text_, 1);
+    warning_.emplace(&bar_);
+    bar_.resize(295, 19);
+    bar_.show();
+    ASSERT_EQ(CSingleton<CLog>::Instance()->SetFile(folder_ / "ventrask.log"), 0);
   }
+  void TearDown() override { CSingleton<CLog>::Destroy(); }
 
-  QLabel* Icon() { return Child<QLabel>("ClockWarning"); }
-  QLabel* Text() { return Child<QLabel>("StatusBarText"); }
+  QLabel* Icon() { return bar_.findChild<QLabel*>("ClockWarning"); }
 
+  void Tick() {
+    warning_->Tick(reading);
+    QApplication::processEvents();  // the status bar lays out a newly shown icon
+  }
   // Both clocks move on together by `ms`, as they do between two ticks.
   void TickAfter(int64_t ms) {
-    clockState.wallMs += ms;
-    clockState.steadyMs += ms;
+    reading.wallMs += ms;
+    reading.steadyMs += ms;
     Tick();
   }
 
@@ -37,38 +52,46 @@ class ClockWarningTest : public MainWindowFixture {
     std::istringstream text(ReadFile(name).value_or(""));
     log->SetFile(name);
     std::string lines;
-    for (std::string line; std::getline(text, line);) {
-      if (line.rfind("System clock", 0) == 0) lines += line + "\n";
-    }
+    for (std::string line; std::getline(text, line);) lines += line + "\n";
     return lines;
   }
+
+  ClockReading reading{1797933539000, 7000, ClockSync::Synchronised};
+  QLabel* Text() { return text_; }
+  QStatusBar* Bar() { return &bar_; }
+
+ private:
+  TempFolder folder_;
+  QStatusBar bar_;
+  QLabel* text_ = nullptr;
+  std::optional<ClockWarning> warning_;
 };
 
 constexpr char kUnsynchronisedLine[] = "System clock not synchronised: codes may be rejected\n";
 constexpr char kSynchronisedLine[] = "System clock synchronised\n";
 
 TEST_F(ClockWarningTest, SynchronisedClockLooksAsAlwaysAndLogsNothing) {
-  Start();
+  Tick();
   for (int i = 0; i < 3; ++i) TickAfter(300);
   EXPECT_FALSE(Icon()->isVisible());
   EXPECT_EQ(LogLines(), "");
 }
 
 TEST_F(ClockWarningTest, IconAtTheRightEndWhileUnsynchronised) {
-  clockState.sync = ClockSync::Unsynchronised;
-  Start();
+  reading.sync = ClockSync::Unsynchronised;
+  Tick();
   ASSERT_TRUE(Icon()->isVisible()) << "checked at start";
   const QString text = "The system clock is not synchronised: codes may be rejected.";
   EXPECT_EQ(ClockWarning::Text(), text);
   EXPECT_EQ(Icon()->toolTip(), text);
   EXPECT_EQ(Icon()->accessibleName(), text);
   EXPECT_EQ(Icon()->pixmap().deviceIndependentSize().toSize(), QSize(16, 16));
-  EXPECT_EQ(Icon()->parentWidget(), frmMain->findChild<QStatusBar*>("StatusBar"));
+  EXPECT_EQ(Icon()->parentWidget(), Bar());
   EXPECT_GT(Icon()->geometry().left(), Text()->geometry().right()) << "right of the status text";
   EXPECT_EQ(LogLines(), kUnsynchronisedLine);
 
-  // The state is read once a minute: a change shows within that minute, with one log line.
-  clockState.sync = ClockSync::Synchronised;
+  // The state is taken once a minute: a change shows within that minute, with one log line.
+  reading.sync = ClockSync::Synchronised;
   TickAfter(30000);
   EXPECT_TRUE(Icon()->isVisible());
   TickAfter(30000);
@@ -76,7 +99,7 @@ TEST_F(ClockWarningTest, IconAtTheRightEndWhileUnsynchronised) {
   TickAfter(60000);
   EXPECT_EQ(LogLines(), std::string(kUnsynchronisedLine) + kSynchronisedLine);
 
-  clockState.sync = ClockSync::Unsynchronised;
+  reading.sync = ClockSync::Unsynchronised;
   TickAfter(60000);
   EXPECT_TRUE(Icon()->isVisible());
   EXPECT_EQ(LogLines(), std::string(kUnsynchronisedLine) + kSynchronisedLine + kUnsynchronisedLine);
@@ -84,22 +107,22 @@ TEST_F(ClockWarningTest, IconAtTheRightEndWhileUnsynchronised) {
 
 // When the kernel cannot be asked, nothing is claimed about the clock on the window.
 TEST_F(ClockWarningTest, UnknownStateShowsNoIconAndIsLoggedOnce) {
-  clockState.sync = ClockSync::Unknown;
-  Start();
+  reading.sync = ClockSync::Unknown;
+  Tick();
   TickAfter(60000);
   EXPECT_FALSE(Icon()->isVisible());
   EXPECT_EQ(LogLines(), "System clock state unknown: the kernel cannot be asked\n");
 }
 
 TEST_F(ClockWarningTest, JumpsOfTheWallClockAreLogged) {
-  Start();
+  Tick();
   TickAfter(300);
-  clockState.wallMs -= 3600000;  // set back an hour between two ticks
+  reading.wallMs -= 3600000;  // set back an hour between two ticks
   TickAfter(300);
   TickAfter(300);
-  clockState.wallMs += 125400;
+  reading.wallMs += 125400;
   TickAfter(300);
-  clockState.wallMs += 1500;  // within the tolerance of a tick
+  reading.wallMs += 1500;  // within the tolerance of a tick
   TickAfter(300);
   EXPECT_EQ(LogLines(), "System clock changed by -3600 s\nSystem clock changed by 125 s\n");
   EXPECT_FALSE(Icon()->isVisible()) << "a jump alone is no reason for the warning";

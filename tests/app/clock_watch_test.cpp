@@ -1,6 +1,8 @@
 // When a look at the clocks finds a jump of the wall clock, and how it is counted.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/ClockWatch.h"
 
 namespace {
@@ -28,51 +30,46 @@ TEST(ClockWatch, JumpsOfTheWallClockAgainstTheSteadyClock) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     ClockWatch watch;
-    const auto synchronised = [] { return ClockSync::Synchronised; };
     const int64_t wall = 1797933539000, steady = 5000;
-    EXPECT_FALSE(watch.Look(wall, steady, synchronised).jumped) << "the first look has no before";
-    const ClockEvents events = watch.Look(wall + row.wallMs, steady + row.steadyMs, synchronised);
+    EXPECT_FALSE(watch.Look({wall, steady, std::nullopt}).jumped) << "the first look has no before";
+    const ClockEvents events = watch.Look({wall + row.wallMs, steady + row.steadyMs, std::nullopt});
     EXPECT_EQ(events.jumped, row.jumped);
     EXPECT_EQ(events.jumpSeconds, row.seconds);
     // The next look measures from this one, not from the first.
     EXPECT_FALSE(
-        watch.Look(wall + row.wallMs + 300, steady + row.steadyMs + 300, synchronised).jumped);
+        watch.Look({wall + row.wallMs + 300, steady + row.steadyMs + 300, std::nullopt}).jumped);
   }
 }
 
-// The state is read at the first look and then once a minute of the steady clock, and a change
-// is reported once, whichever way it goes.
-TEST(ClockWatch, SynchronisedStateReadOnceAMinute) {
-  ClockSync kernel = ClockSync::Unsynchronised;
-  int reads = 0;
-  const auto read = [&] {
-    ++reads;
-    return kernel;
-  };
+// The state is taken at the first look and then once a minute of the steady clock, whatever the
+// readings in between say, and a change is reported once, whichever way it goes.
+TEST(ClockWatch, SynchronisedStateTakenOnceAMinute) {
   ClockWatch watch;
   EXPECT_EQ(watch.Sync(), ClockSync::Synchronised);
   struct Step {
     int64_t steadyMs;
-    ClockSync kernel;
-    int reads;
-    bool changed;
+    std::optional<ClockSync> kernel;  // none: the reading did not ask the kernel
+    bool wanted, changed;
     ClockSync seen;
   };
   const Step steps[] = {
-      {0, ClockSync::Unsynchronised, 1, true, ClockSync::Unsynchronised},
-      {300, ClockSync::Unsynchronised, 1, false, ClockSync::Unsynchronised},
-      {30000, ClockSync::Synchronised, 1, false, ClockSync::Unsynchronised},
-      {59999, ClockSync::Synchronised, 1, false, ClockSync::Unsynchronised},
-      {60000, ClockSync::Synchronised, 2, true, ClockSync::Synchronised},
-      {120000, ClockSync::Synchronised, 3, false, ClockSync::Synchronised},
-      {180300, ClockSync::Unknown, 4, true, ClockSync::Unknown},
-      {240300, ClockSync::Synchronised, 5, true, ClockSync::Synchronised},
+      {0, ClockSync::Unsynchronised, true, true, ClockSync::Unsynchronised},
+      {300, ClockSync::Unsynchronised, false, false, ClockSync::Unsynchronised},
+      {30000, ClockSync::Synchronised, false, false, ClockSync::Unsynchronised},
+      {59999, ClockSync::Synchronised, false, false, ClockSync::Unsynchronised},
+      // Due, but the reading has no state: it is taken from the next one that has.
+      {60000, std::nullopt, true, false, ClockSync::Unsynchronised},
+      {60300, ClockSync::Synchronised, true, true, ClockSync::Synchronised},
+      {90000, ClockSync::Unsynchronised, false, false, ClockSync::Synchronised},
+      {120300, ClockSync::Synchronised, true, false, ClockSync::Synchronised},
+      {180300, ClockSync::Unknown, true, true, ClockSync::Unknown},
+      {240300, ClockSync::Synchronised, true, true, ClockSync::Synchronised},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.steadyMs);
-    kernel = step.kernel;
-    const ClockEvents events = watch.Look(1797933539000 + step.steadyMs, step.steadyMs, read);
-    EXPECT_EQ(reads, step.reads);
+    EXPECT_EQ(watch.WantsSync(step.steadyMs), step.wanted);
+    const ClockEvents events =
+        watch.Look({1797933539000 + step.steadyMs, step.steadyMs, step.kernel});
     EXPECT_EQ(events.syncChanged, step.changed);
     EXPECT_EQ(watch.Sync(), step.seen);
     EXPECT_FALSE(events.jumped);
@@ -81,7 +78,7 @@ TEST(ClockWatch, SynchronisedStateReadOnceAMinute) {
 
 TEST(ClockWatch, SynchronisedAtTheFirstLookIsNoChange) {
   ClockWatch watch;
-  EXPECT_FALSE(watch.Look(0, 0, [] { return ClockSync::Synchronised; }).syncChanged);
+  EXPECT_FALSE(watch.Look({0, 0, ClockSync::Synchronised}).syncChanged);
 }
 
 }  // namespace

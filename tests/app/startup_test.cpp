@@ -87,7 +87,8 @@ TEST_F(StartUp, AlwaysOnTopAndLogToFileAreApplied) {
   frmMain->show();
   Exit();
   CSingleton<CLog>::Instance()->SetFile("");  // closes the file, writing out its buffer
-  EXPECT_EQ(ReadFile(exe + ".log"), "Application started\nApplication started\n");
+  EXPECT_EQ(WithoutClockLines(ReadFile(exe + ".log")),
+            "Application started\nApplication started\n");
 }
 
 // What the settings read logs (here: a stored secret that cannot be opened) is written before the
@@ -174,7 +175,8 @@ TEST_F(StartUp, PackagedLayoutKeepsTheFilesInTheUserFoldersAndNothingBesideThePr
 
   EXPECT_EQ(Written("AppPositionX", settings), 200);
   EXPECT_EQ(std::filesystem::status(settings).permissions(), std::filesystem::perms(0600));
-  EXPECT_EQ(ReadFile(log), "Settings file: " + settings + "\nApplication started\n");
+  EXPECT_EQ(WithoutClockLines(ReadFile(log)),
+            "Settings file: " + settings + "\nApplication started\n");
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
     const std::string name = entry.path().filename().string();
     EXPECT_TRUE(name == "config" || name == "state") << name << " beside the program";

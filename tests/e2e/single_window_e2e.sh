@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One window per settings file: a second start of the same copy opens no window, brings the
 # first one's window back to the front and ends with status 0, also when it cannot reach the
-# session bus (the lock file keeps it out); a copy in another folder runs beside it.
+# session bus or has no runtime folder (the socket name keeps it out); a copy in another folder
+# runs beside it.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 
@@ -56,4 +57,24 @@ window=$first_window
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 e2e_wait_active "$window" || fail "the first window does not get the keyboard back"
 e2e_exit_through_menu
+
+# With XDG_RUNTIME_DIR naming a file (Qt makes a missing one itself), the socket name alone
+# keeps a second start out, the log says why no lock file is used, and nothing is left beside the
+# settings file.
+e2e_install_copy
+echo '{ "Logging": { "LogToFile": true } }' >"$settings"
+runtime_file=$(mktemp "${VENTRASK_SCRATCH:-/tmp}/runtime.XXXXXX")
+(
+  export XDG_RUNTIME_DIR="$runtime_file"
+  e2e_start
+  status=$(second_start "$app_dir")
+  [[ "$status" == 0 ]] || fail "the start beside it ended with $status: $(cat "$app_dir/second.out")"
+  e2e_exit_through_menu
+)
+rm -f "$runtime_file"
+grep -q "^One window per settings file: XDG_RUNTIME_DIR $runtime_file is not a folder" \
+  "$app_dir/ventrask.log" || fail "the log does not say why: $(cat "$app_dir/ventrask.log")"
+leftover=$(find "$app_dir" -mindepth 1 -maxdepth 1 ! -name ventrask ! -name ventrask.json \
+  ! -name ventrask.log ! -name stdout ! -name second.out)
+[[ -z "$leftover" ]] || fail "left beside the settings file: $leftover"
 echo "single window end-to-end: ok"

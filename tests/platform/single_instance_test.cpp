@@ -1,5 +1,10 @@
 // The names that keep one program per settings file, and the activation a later start sends.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -8,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,6 +29,11 @@ TEST(InstanceServiceName, OneNamePerFileWhateverItsSpelling) {
   TempFolder folder;
   std::filesystem::create_directories(folder / "a/b");
   std::filesystem::create_directory_symlink(folder / "a", folder / "link");
+  // Links to a settings file that the first close will write: absolute, relative, in a chain.
+  std::filesystem::create_symlink(folder / "a/b/ventrask.json", folder / "absolute.json");
+  std::filesystem::create_symlink("a/b/ventrask.json", folder / "relative.json");
+  std::filesystem::create_symlink("relative.json", folder / "chain.json");
+  std::filesystem::create_symlink("../a/b/ventrask.json", folder / "a/up.json");
   const QString name = InstanceServiceName(kAppId, folder / "a/b/ventrask.json");
   // A bus name: dot-separated elements of letters, digits, '_' and '-', none starting with a
   // digit, at most 255 characters.
@@ -39,6 +50,10 @@ TEST(InstanceServiceName, OneNamePerFileWhateverItsSpelling) {
       {"same_path", folder / "a/b/ventrask.json", true},
       {"dot_dot", folder / "a/b/../b/ventrask.json", true},
       {"through_a_link", folder / "link/b/ventrask.json", true},
+      {"link_to_the_missing_file", folder / "absolute.json", true},
+      {"relative_link_to_the_missing_file", folder / "relative.json", true},
+      {"chain_of_links", folder / "chain.json", true},
+      {"link_with_dot_dot_through_a_link", folder / "link/up.json", true},
       {"another_folder", folder / "a/ventrask.json", false},
       {"another_name", folder / "a/b/ventrask2.json", false},
   };
@@ -48,19 +63,158 @@ TEST(InstanceServiceName, OneNamePerFileWhateverItsSpelling) {
   }
 }
 
-TEST(InstanceLockFile, InTheRuntimeFolderElseBesideTheSettings) {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const std::optional<std::string> saved =
-      runtime ? std::optional<std::string>(runtime) : std::nullopt;
+// The lock file goes into the runtime folder only when the XDG rules allow it there: owned by
+// this user, mode 0700; otherwise none is used, and the reason is given.
+TEST(InstanceLockFile, OnlyInARuntimeFolderOfThisUserWithMode0700) {
+  TempFolder folder;
+  const std::string settings = "/opt/app/ventrask.json";
   const std::string digest =
-      InstanceServiceName(kAppId, "/opt/app/ventrask.json").section('.', -1).mid(1).toStdString();
+      InstanceServiceName(kAppId, settings).section('.', -1).mid(1).toStdString();
+  const auto makeFolder = [&](const char* name, mode_t mode) {
+    const std::string path = folder / name;
+    std::filesystem::create_directory(path);
+    chmod(path.c_str(), mode);
+    return path;
+  };
+  const std::string good = makeFolder("good", 0700);
+  const std::string open = makeFolder("open", 0755);
+  const std::string shared = makeFolder("shared", 01777);
+  const std::string other = makeFolder("other", 0700);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(other.c_str(), 65534, 65534), 0);
+  }
+  WriteFile(folder / "file", "");
 
-  setenv("XDG_RUNTIME_DIR", "/run/user/1000", 1);
-  EXPECT_EQ(InstanceLockFile("/opt/app/ventrask.json"),
-            "/run/user/1000/ventrask-" + digest + ".lock");
-  unsetenv("XDG_RUNTIME_DIR");
-  EXPECT_EQ(InstanceLockFile("/opt/app/ventrask.json"), "/opt/app/ventrask.json.lock");
-  if (saved) setenv("XDG_RUNTIME_DIR", saved->c_str(), 1);
+  struct Row {
+    const char* name;
+    std::optional<std::string> runtime;
+    std::string lockFile;  // empty: none
+    std::string why;       // a part of the reason
+  } rows[] = {
+      {"usable", good, good + "/ventrask-" + digest + ".lock", ""},
+      {"unset", std::nullopt, "", ""},
+      {"missing_folder", folder / "missing", "", "cannot be used"},
+      {"a_file", folder / "file", "", "is not a folder"},
+      {"readable_by_others", open, "", "has mode 0755, not 0700"},
+      {"shared_folder", shared, "", "has mode 1777, not 0700"},
+      {"relative", std::string("run/user"), "", "is not an absolute path"},
+      {"another_users", root ? other : good, root ? "" : good + "/ventrask-" + digest + ".lock",
+       root ? "is not owned by this user" : ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", row.runtime);
+    std::string why;
+    EXPECT_EQ(InstanceLockFile(settings, &why), row.lockFile);
+    if (row.why.empty()) {
+      EXPECT_EQ(why, "");
+    } else {
+      EXPECT_NE(why.find(row.why), std::string::npos) << why;
+      EXPECT_NE(why.find("XDG_RUNTIME_DIR"), std::string::npos) << why;
+    }
+  }
+}
+
+// Without the bus, the socket name and the lock file keep a second claim for the same file out,
+// whatever the runtime folder is like, and nothing is left in the user's folders.
+class SingleInstanceWithoutBus : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  const std::string settings = folder / "settings/ventrask.json";
+  void SetUp() override { std::filesystem::create_directory(folder / "settings"); }
+};
+
+TEST_F(SingleInstanceWithoutBus, OneClaimPerFileAndNothingLeftBehind) {
+  std::filesystem::create_directory(folder / "runtime");
+  chmod((folder / "runtime").c_str(), 0700);
+  WriteFile(folder / "runtime-file", "");
+  struct Row {
+    const char* name;
+    std::optional<std::string> runtime;
+    bool lockFile;  // a lock file is also used
+  } rows[] = {
+      {"runtime_folder", folder / "runtime", true},
+      {"no_runtime_folder", std::nullopt, false},
+      {"runtime_folder_missing", folder / "missing", false},
+      {"runtime_folder_a_file", folder / "runtime-file", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", row.runtime);
+    {
+      SingleInstance first(kAppId, settings, false);
+      ASSERT_TRUE(first.Claim());
+      EXPECT_EQ(first.Note().empty(), row.runtime.has_value() == row.lockFile) << first.Note();
+      SingleInstance second(kAppId, settings, false);
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(second.Claim());
+      EXPECT_NE(testing::internal::GetCapturedStderr().find("already running"), std::string::npos);
+      SingleInstance otherFile(kAppId, folder / "settings/other.json", false);
+      EXPECT_TRUE(otherFile.Claim());
+    }
+    SingleInstance afterTheEnd(kAppId, settings, false);
+    EXPECT_TRUE(afterTheEnd.Claim()) << "the claim goes with the program";
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "settings")) << "nothing beside the settings";
+  }
+}
+
+// A link in the lock file's place is not followed: no file appears where it points.
+TEST_F(SingleInstanceWithoutBus, LinkAtTheLockFileIsNotFollowed) {
+  std::filesystem::create_directory(folder / "runtime");
+  chmod((folder / "runtime").c_str(), 0700);
+  const ScopedEnv runtime("XDG_RUNTIME_DIR", folder / "runtime");
+  const std::string lockFile = InstanceLockFile(settings);
+  std::filesystem::create_symlink(folder / "planted", lockFile);
+  SingleInstance instance(kAppId, settings, false);
+  EXPECT_TRUE(instance.Claim()) << "the socket name still keeps others out";
+  EXPECT_FALSE(Exists(folder / "planted"));
+  EXPECT_NE(instance.Note().find("cannot be opened"), std::string::npos) << instance.Note();
+  SingleInstance second(kAppId, settings, false);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(second.Claim());
+  testing::internal::GetCapturedStderr();
+}
+
+// Any local user can bind any abstract name; another user's socket there is not taken for this
+// user's running program.
+TEST_F(SingleInstanceWithoutBus, AnotherUsersSocketNameDoesNotKeepTheProgramOut) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  const ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const std::string name = InstanceSocketName(settings);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    char byte = 0;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        setuid(65534) == 0 &&
+        bind(fd, reinterpret_cast<sockaddr*>(&address),
+             static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())) == 0 &&
+        listen(fd, 4) == 0;
+    byte = bound ? 1 : 0;
+    (void)!write(ready[1], &byte, 1);
+    (void)!read(done[0], &byte, 1);
+    _exit(0);
+  }
+  char bound = 0;
+  ASSERT_EQ(read(ready[0], &bound, 1), 1);
+  {
+    SingleInstance instance(kAppId, settings, false);
+    EXPECT_TRUE(bound);
+    EXPECT_TRUE(instance.Claim());
+    EXPECT_NE(instance.Note().find("taken by user 65534"), std::string::npos) << instance.Note();
+  }
+  ASSERT_EQ(write(done[1], &bound, 1), 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
 }
 
 TEST(SingleInstance, TheFirstHoldsTheNameAndAnswersActivateUntilItEnds) {
@@ -74,6 +228,11 @@ TEST(SingleInstance, TheFirstHoldsTheNameAndAnswersActivateUntilItEnds) {
     SingleInstance instance(kAppId, settings);
     ASSERT_TRUE(instance.Claim());
     instance.SetActivateHandler([&activations] { ++activations; });
+    // The name is taken on the event loop's first turn, once the window would be up.
+    QDeadlineTimer taken(5000);
+    while (!bus.interface()->isServiceRegistered(service) && !taken.hasExpired()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
     EXPECT_TRUE(bus.interface()->isServiceRegistered(service));
 
     // What a later start sends, from a connection of its own; answered on this thread's loop.
@@ -90,6 +249,26 @@ TEST(SingleInstance, TheFirstHoldsTheNameAndAnswersActivateUntilItEnds) {
     QDBusConnection::disconnectFromBus("other");
   }
   EXPECT_FALSE(bus.interface()->isServiceRegistered(service)) << "the name goes with the program";
+}
+
+// A running program (it holds the socket name) whose bus name answers nothing useful is not said
+// to have shown its window.
+TEST(SingleInstance, AnOwnerThatDoesNotAnswerIsNotSaidToHaveComeForward) {
+  TempFolder folder;
+  const std::string settings = folder / "ventrask.json";
+  SingleInstance running(kAppId, settings, false);
+  ASSERT_TRUE(running.Claim());
+  QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "squatter");
+  ASSERT_TRUE(other.registerService(InstanceServiceName(kAppId, settings)));
+  {
+    SingleInstance instance(kAppId, settings);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(instance.Claim());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("brought to the front"), std::string::npos) << said;
+    EXPECT_NE(said.find("did not answer"), std::string::npos) << said;
+  }
+  QDBusConnection::disconnectFromBus("squatter");
 }
 
 }  // namespace
