@@ -11,15 +11,6 @@ set -euo pipefail
 # Debian's python3 has the AT-SPI bindings, whatever python3 comes first in PATH.
 tree() { /usr/bin/python3 "$(dirname "$0")/accessibility_tree.py" "$@"; }
 
-# Opens the dialog of the menu $1 (its only entry) by keyboard and waits for its window $2.
-open_dialog() {
-  xdotool key --clearmodifiers "$1"
-  e2e_wait_menu || fail "the menu $1 does not open"
-  xdotool key --clearmodifiers Return
-  dialog=$(e2e_find_window "$2") || fail "no window $2"
-  e2e_wait_active "$dialog" || fail "the window $2 does not get the keyboard"
-}
-
 close_dialog() {
   xdotool key --clearmodifiers Escape
   e2e_wait_unmapped "$dialog" || fail "Esc does not close the dialog"
@@ -38,7 +29,7 @@ export BROWSER="$app_dir/browser"
 e2e_start
 tree check Ventrask || fail "main window"
 
-open_dialog alt+c '^Settings'
+e2e_open_menu_dialog alt+c '^Settings'
 tree check Settings || fail "settings dialog"
 tree has "push button" "Scan QR code" "Show the secret" || fail "the secret's controls"
 # The "Scan QR code" menu (Tab, Tab from the secret field, then Space): a popup menu is no child
@@ -52,7 +43,7 @@ xdotool key --clearmodifiers Escape
 e2e_wait_active "$dialog" || fail "Esc in the menu does not give the dialog the keyboard back"
 close_dialog
 
-open_dialog alt+h '^About'
+e2e_open_menu_dialog alt+h '^About'
 tree check About || fail "About box"
 link=$(tree links About) || fail "About box"
 [[ "$link" == http* ]] || fail "the About box has no link but '$link'"

@@ -72,12 +72,16 @@ e2e_wait_menu() {
 
 # Opens Configuration > Settings from the keyboard and waits until the dialog has the keyboard
 # (its secret edit first). Sets dialog to the dialog's window.
-e2e_open_settings() {
-  xdotool key --clearmodifiers alt+c
-  e2e_wait_menu || fail "the Configuration menu does not open"
+e2e_open_settings() { e2e_open_menu_dialog alt+c '^Settings'; }
+
+# Opens the dialog of the menu $1 (its only entry) by keyboard and waits for its window, whose
+# title matches $2; sets $dialog.
+e2e_open_menu_dialog() {
+  xdotool key --clearmodifiers "$1"
+  e2e_wait_menu || fail "the menu $1 does not open"
   xdotool key --clearmodifiers Return
-  dialog=$(e2e_find_window '^Settings') || fail "no settings dialog"
-  e2e_wait_active "$dialog" || fail "the settings dialog does not get the keyboard"
+  dialog=$(e2e_find_window "$2") || fail "no window $2"
+  e2e_wait_active "$dialog" || fail "the window $2 does not get the keyboard"
 }
 
 # Waits until the window $1 is unmapped or gone; fails after 5 s.

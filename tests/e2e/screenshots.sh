@@ -13,7 +13,7 @@ if [[ "${VENTRASK_ISOLATED_INNER:-}" != 1 ]]; then
   here=$(cd "$(dirname "$0")" && pwd)
   build=$(cd "${1:?usage: $0 <build dir> [<output dir>]}" && pwd)
   out=$(mkdir -p "${2:-docs}" && cd "${2:-docs}" && pwd)
-  exec "$here/../support/isolated.sh" --env xvfb -- "$here/screenshots.sh" "$build" "$out"
+  exec "$here/../support/isolated.sh" --env xvfb,keyring -- "$here/screenshots.sh" "$build" "$out"
 fi
 
 # shellcheck source=lib.sh
@@ -25,16 +25,6 @@ export VENTRASK_BINARY="$build/app/ventrask"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 tree() { /usr/bin/python3 "$(dirname "$0")/accessibility_tree.py" "$@"; }
 
-# A user's unlocked login keyring, as tests/support/isolated.sh --env keyring makes it.
-eval "$(printf 'ventrask-shots' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)"
-export GNOME_KEYRING_CONTROL
-for _ in $(seq 50); do
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null |
-    grep -q 'boolean true' && break
-  sleep 0.1
-done
-
 e2e_launcher=(env LD_PRELOAD="$build/tests/e2e/libfake_adjtimex.so" VENTRASK_FAKE_CLOCK=unsynchronised)
 
 # The window $1 with its frame as $out/$2, in 256 colours without dithering (the smoothed edges
@@ -43,15 +33,6 @@ e2e_launcher=(env LD_PRELOAD="$build/tests/e2e/libfake_adjtimex.so" VENTRASK_FAK
 shot() {
   e2e_screenshot "$1" "$out/$2"
   convert "$out/$2" -strip +dither -colors 256 "PNG8:$out/$2"
-}
-
-# Opens the only entry of the menu $1 by keyboard and waits for its window, titled $2.
-open_dialog() {
-  xdotool key --clearmodifiers "$1"
-  e2e_wait_menu || fail "the menu $1 does not open"
-  xdotool key --clearmodifiers Return
-  dialog=$(e2e_find_window "$2") || fail "no window $2"
-  e2e_wait_active "$dialog" || fail "the window $2 does not get the keyboard"
 }
 
 close_dialog() {
@@ -85,11 +66,11 @@ e2e_wait_active "$dialog" || fail "the log window does not get the keyboard"
 shot "$dialog" log-window.png
 close_dialog
 
-open_dialog alt+h '^About'
+e2e_open_menu_dialog alt+h '^About'
 shot "$dialog" about.png
 close_dialog
 
-open_dialog alt+c '^Settings'
+e2e_open_menu_dialog alt+c '^Settings'
 # The General and Logging pages as the keyboard reaches them: Shift+Tab from the secret field to
 # the page tabs, then Right.
 xdotool key --clearmodifiers shift+Tab Right

@@ -3,12 +3,13 @@
 # display of the caller's, and a D-Bus session of its own (with a display and no bus, GLib would
 # start a bus, a keyring daemon and an unlock prompt, and libsecret calls would hang).
 #
-#   isolated.sh [--env plain|keyring|xvfb|wayland] -- program args...
+#   isolated.sh [--env plain|keyring|xvfb|wayland[,keyring]] -- program args...
 #
 #   plain    Qt on the offscreen platform
 #   keyring  plain, plus gnome-keyring unlocked with an empty password as the Secret Service
 #   xvfb     a real X server (Xvfb) with openbox; DISPLAY is set for the program
 #   wayland  a headless Wayland compositor (weston) and no X server; WAYLAND_DISPLAY is set
+# A display mode joined with ",keyring" (xvfb,keyring) has the Secret Service too.
 set -euo pipefail
 
 mode=plain
@@ -49,7 +50,9 @@ if [[ "${VENTRASK_ISOLATED_INNER:-}" != 1 ]]; then
   exit "$status"
 fi
 
-case "$mode" in
+IFS=, read -ra parts <<<"$mode"
+for part in "${parts[@]}"; do
+case "$part" in
   plain) ;;
   keyring)
     # The password creates and unlocks the login keyring of the throwaway HOME (an empty one
@@ -102,10 +105,11 @@ case "$mode" in
     fi
     export WAYLAND_DISPLAY="$socket" XDG_SESSION_TYPE=wayland QT_QPA_PLATFORM=wayland
     ;;
-  *) echo "isolated.sh: unknown mode $mode" >&2; exit 2 ;;
+  *) echo "isolated.sh: unknown mode $part" >&2; exit 2 ;;
 esac
+done
 
-if [[ "$mode" == xvfb || "$mode" == wayland ]]; then
+if [[ "${parts[0]}" == xvfb || "${parts[0]}" == wayland ]]; then
   "$@"
 else
   exec "$@"
