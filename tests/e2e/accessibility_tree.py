@@ -16,6 +16,9 @@
                                          that role and name, as a screen reader's user would
     accessibility_tree.py text ROLE NAME print the text of the program's object of that role and
                                          name, as a screen reader reads it out
+    accessibility_tree.py focused ROLE NAME
+                                         waits until the program's object of that role and name
+                                         has the keyboard focus
 
 Exit status 0 when all is well; problems are printed one a line. Waits (with a bound) for the
 program to appear on the accessibility bus.
@@ -150,6 +153,20 @@ def text(role, name):
     return [f"no {role} '{name}'"]
 
 
+def focused(role, name):
+    # Up to 15 s: on two busy cores a window that comes back can take seconds to be given the
+    # keyboard again.
+    deadline = time.monotonic() + 15
+    while True:
+        for node, _ in walk(program()):
+            if (node.getRoleName() == role and node.name == name
+                    and node.getState().contains(pyatspi.STATE_FOCUSED)):
+                return []
+        if time.monotonic() > deadline:
+            return [f"{role} '{name}' does not get the focus"]
+        time.sleep(0.1)
+
+
 def main(argv):
     if len(argv) == 3 and argv[1] == "check":
         problems = check(argv[2])
@@ -163,6 +180,8 @@ def main(argv):
         problems = press(argv[2], argv[3])
     elif len(argv) == 4 and argv[1] == "text":
         problems = text(argv[2], argv[3])
+    elif len(argv) == 4 and argv[1] == "focused":
+        problems = focused(argv[2], argv[3])
     else:
         sys.exit(__doc__)
     for problem in problems:

@@ -8,6 +8,9 @@ set -euo pipefail
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
+tree() { /usr/bin/python3 "$(dirname "$0")/accessibility_tree.py" "$@"; }
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
 work=$(mktemp -d "${VENTRASK_SCRATCH:-/tmp}/qr.XXXXXX")
 helpers=()
 # shellcheck disable=SC2317  # run by the trap
@@ -32,9 +35,15 @@ open_scan_menu() {
   e2e_wait_menu || fail "the Scan QR code menu does not open"
 }
 
-# The dialog has the keyboard back on "Scan QR code"; Tab reaches Apply. Then the main window's
-# codes must be oathtool's for $1, and nothing the program wrote may hold $1 or "otpauth".
+# Once the scan is over (the dialog shows the line $2 on where the secret came from) and the
+# keyboard is back on "Scan QR code", Tab reaches Apply. Then the main window's codes must be
+# oathtool's for $1, and nothing the program wrote may hold $1 or "otpauth". The dialog had the
+# keyboard before the scan too, and keys pressed while it is away for a screen capture go to no
+# one: the dialog's being active says nothing about the scan being over.
 apply_and_compare() {
+  tree has label "$2" || fail "the dialog does not show where the secret came from"
+  tree focused "push button" "Scan QR code" ||
+    fail "the keyboard is not back on Scan QR code after the scan"
   e2e_wait_active "$dialog" || fail "the dialog does not have the keyboard after the scan"
   xdotool key --clearmodifiers Tab space
   e2e_wait_unmapped "$dialog" || fail "the dialog did not close on Apply"
@@ -58,7 +67,7 @@ e2e_wait_active "$files" || fail "the file dialog does not get the keyboard"
 xdotool type --delay 10 "$work/file code.png"
 xdotool key --clearmodifiers Return
 e2e_wait_unmapped "$files" || fail "the file dialog did not close"
-apply_and_compare JBSWY3DPEHPK3PXP
+apply_and_compare JBSWY3DPEHPK3PXP "Read from the QR code: Example (alice@example.com)"
 
 # From the clipboard: another program offers the picture as image/png.
 qrencode -s 6 -o "$work/clipboard.png" "otpauth://totp/Mail:bob?secret=GEZDGNBVGY3TQOJQ"
@@ -66,7 +75,7 @@ xclip -selection clipboard -t image/png -i "$work/clipboard.png" &
 helpers+=($!)
 open_scan_menu
 xdotool key --clearmodifiers c
-apply_and_compare GEZDGNBVGY3TQOJQ
+apply_and_compare GEZDGNBVGY3TQOJQ "Read from the QR code: Mail (bob)"
 
 # From the screen: a window of the test shows the code where the dialog opens, centred on the
 # screen; the dialog hides itself for the capture. Another program's QR code beside it is not an
@@ -92,5 +101,5 @@ read -r dx dy dw dh < <(xwininfo -id "$dialog" | awk '/Absolute upper-left X/{x=
   fail "the dialog does not cover the code on the screen"
 xdotool key --clearmodifiers s
 
-apply_and_compare KRSXG5CTMVRXEZLU
+apply_and_compare KRSXG5CTMVRXEZLU "Read from the QR code: Screen (carol)"
 echo "QR code end-to-end: ok"

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <functional>
 #include <string>
 #include <vector>
@@ -474,6 +475,12 @@ TEST_F(QrDialog, MenuFromTheKeyboard) {
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
       SCOPED_TRACE(key == Qt::Key_Space ? "space" : "enter");
       button->setFocus();
+      // The key goes to the window that has the focus, if any: after the first round that stays
+      // the closed menu's until the window system's word of its hiding has been handled.
+      ASSERT_TRUE(WaitUntil([&] {
+        const QWindow* focus = QGuiApplication::focusWindow();
+        return (!focus || focus == dialog.windowHandle()) && button->hasFocus();
+      })) << "the keyboard is not back on the button";
       // The button runs its menu's own loop: the menu is looked at and closed from inside it.
       bool opened = false;
       QTimer poll;

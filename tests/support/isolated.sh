@@ -72,19 +72,41 @@ case "$part" in
     mkfifo "$fifo"
     Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$fifo" >/dev/null 2>&1 &
     xvfb_pid=$!
+    # Ended and waited for before the session ends, so that nothing of the display outlives it.
+    wm_pid=
+    trap 'kill $wm_pid "$xvfb_pid" 2>/dev/null || true; wait $wm_pid "$xvfb_pid" 2>/dev/null || true' EXIT
     read -r -t 20 display_number <"$fifo"
     export DISPLAY=":$display_number"
     unset QT_QPA_PLATFORM
     export QT_QPA_PLATFORM=xcb
-    openbox >/dev/null 2>&1 &
-    wm_pid=$!
-    # Ended and waited for before the session ends, so that nothing of the display outlives it.
-    trap 'kill "$wm_pid" "$xvfb_pid" 2>/dev/null || true; wait "$wm_pid" "$xvfb_pid" 2>/dev/null || true' EXIT
-    # Give the window manager a moment to take the screen; windows mapped before it are fine too.
-    for _ in $(seq 50); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    # The server answers before the window manager starts: openbox gives up for good on a display
+    # it cannot open.
+    for _ in $(seq 200); do
+      xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 && break
       sleep 0.1
     done
+    # The tests of stacking and focus mean nothing on a bare X server: wait until the window
+    # manager has taken the screen (seconds on two busy cores), start it again if it died on the
+    # way, and stop with its own words if it never does.
+    wm_log="$VENTRASK_SCRATCH/openbox.log"
+    wm_up=0
+    for _ in 1 2 3; do
+      openbox >"$wm_log" 2>&1 &
+      wm_pid=$!
+      for _ in $(seq 300); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { wm_up=1; break; }
+        kill -0 "$wm_pid" 2>/dev/null || break
+        sleep 0.1
+      done
+      ((wm_up)) && break
+      kill "$wm_pid" 2>/dev/null || true
+      wait "$wm_pid" 2>/dev/null || true
+    done
+    if ((!wm_up)); then
+      echo "isolated.sh: the window manager did not start:" >&2
+      cat "$wm_log" >&2
+      exit 1
+    fi
     ;;
   wayland)
     # A headless Wayland compositor and no X display: Qt draws through its Wayland plugin.
