@@ -299,6 +299,7 @@ void TfrmMain::ApplyTrayIcon(bool on) {
 void TfrmMain::ShowFromTray() {
   if (!isVisible()) {
     restoringFromTray_ = true;
+    backFromTray_ = true;
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     restoringFromTray_ = false;
@@ -316,6 +317,7 @@ void TfrmMain::ToggleFromTray() {
   const bool active = isActiveWindow() || (windowHandle() != nullptr &&
                                            QGuiApplication::focusWindow() == windowHandle());
   if (isVisible() && !isMinimized() && active) {
+    backFromTray_ = false;
     showMinimized();
   } else {
     ShowFromTray();
@@ -361,9 +363,21 @@ void TfrmMain::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   // Minimised with the tray icon shown, the window leaves the task bar for the tray. Not from
   // inside the state change: hiding there would confuse the window system's own bookkeeping.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) backFromTray_ = false;
   if (event->type() == QEvent::WindowStateChange && isMinimized() && tray_) {
-    QTimer::singleShot(0, this, [this] {
-      if (isMinimized() && tray_ && isVisible()) hide();
+    // The X11 plugin may map a window that was minimised before it went to the tray as iconic
+    // again (its window-manager hints keep the minimised state when it already counts the window
+    // as restored); that minimise is undone instead of sending the window back to the tray.
+    const bool stale = backFromTray_;
+    QTimer::singleShot(0, this, [this, stale] {
+      if (!isMinimized() || !tray_ || !isVisible()) return;
+      if (stale) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        raise();
+        activateWindow();
+      } else {
+        hide();
+      }
     });
   }
 }

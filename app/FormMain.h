@@ -95,6 +95,9 @@ class TfrmMain : public QMainWindow {
   std::unique_ptr<CTrayIcon> tray_;
   bool trayMissingLogged_ = false;
   bool restoringFromTray_ = false;  // coming back from the tray is not a showing either
+  // Shown from the tray and not yet active: a minimised state the window system reports now is
+  // the old minimise coming back (the window mapped iconic), not the user's, and is undone.
+  bool backFromTray_ = false;
   bool hideAtFirstShow_ = false;
   // The keyring unlock for a secret the read kept locked: its outcome reaches appSettings only
   // while the window exists.

@@ -27,6 +27,19 @@ wait_viewable() {
   return 1
 }
 
+# Waits up to 10 s until the program has put the window into the tray: hidden, not only minimised
+# (the window manager keeps a minimised window in its client list, not a hidden one). A click that
+# comes before would find the window half-way, minimised by the window manager but still shown.
+wait_in_tray() {
+  local id
+  id=$(printf '0x%x' "$window")
+  for _ in $(seq 100); do
+    xprop -root _NET_CLIENT_LIST | grep -qw -- "$id" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Waits up to 10 s until the tool tip's second line matches the regular expression $1.
 wait_tooltip() {
   local line
@@ -77,6 +90,7 @@ hint=$(xclip -o -selection clipboard -t x-kde-passwordManagerHint)
 # Minimised, the window goes to the tray; the menu's "Show Ventrask" brings it back.
 xdotool windowminimize "$window"
 wait_viewable no || fail "the minimised window stays on the screen"
+wait_in_tray || fail "the minimised window does not go to the tray"
 kill -0 "$app_pid" || fail "the program ended when minimised"
 tray click "$item_service" "$item_path" "Show Ventrask"
 wait_viewable yes || fail "Show Ventrask does not show the window"
@@ -85,6 +99,7 @@ e2e_wait_active "$window" || fail "the shown window does not get the keyboard"
 # A click on the icon minimises the active window, and a second one brings it back.
 tray activate "$item_service" "$item_path"
 wait_viewable no || fail "a click on the icon does not put the active window away"
+wait_in_tray || fail "a click on the icon does not put the window into the tray"
 tray activate "$item_service" "$item_path"
 wait_viewable yes || fail "a click on the icon does not show the window"
 
