@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 
 #include "log/Log.h"
 
@@ -32,13 +33,15 @@ ClockWarning::ClockWarning(QStatusBar* bar) : icon_(new QLabel(bar)) {
   icon_->setAlignment(Qt::AlignCenter);
   icon_->setToolTip(Text());
   icon_->setAccessibleName(Text());
+  // Its room is kept while the picture is still to come (see Tick).
+  icon_->setMinimumWidth(kIconSize);
   bar->addPermanentWidget(icon_);
   // Hidden, it takes no room: with a synchronised clock the status bar is as it always was.
   icon_->hide();
 }
 
-QPixmap ClockWarning::Picture() const {
-  return icon_->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(kIconSize, kIconSize);
+QPixmap ClockWarning::Picture(const QLabel* icon) {
+  return icon->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(kIconSize, kIconSize);
 }
 
 void ClockWarning::Tick() {
@@ -57,8 +60,15 @@ void ClockWarning::Tick(const ClockReading& reading) {
   if (events.syncChanged) {
     CSingleton<CLog>::Instance()->Write("%s", SyncLine(watch_.Sync()));
     const bool show = watch_.Sync() == ClockSync::Unsynchronised;
-    // The picture is made when it is first needed: with a synchronised clock, never.
-    if (show && icon_->pixmap().isNull()) icon_->setPixmap(Picture());
+    // The picture is made when it is first needed: with a synchronised clock, never. The style
+    // looks for it in the icon theme, whose index is read and parsed first; the first tick comes
+    // while the main window is built, so that is left to the event loop, which sets the picture
+    // before the window is first drawn.
+    if (show && icon_->pixmap().isNull()) {
+      QTimer::singleShot(0, icon_, [icon = icon_] {
+        if (icon->pixmap().isNull()) icon->setPixmap(Picture(icon));
+      });
+    }
     icon_->setVisible(show);
   }
 }

@@ -26,7 +26,7 @@ class ClockWarning {
   void Tick(const ClockReading& reading);
 
  private:
-  QPixmap Picture() const;
+  static QPixmap Picture(const QLabel* icon);
 
   QLabel* icon_;
   ClockWatch watch_;
