@@ -76,7 +76,7 @@ std::string ProgramCommand() {
 }
 
 std::string ExecArgument(const std::string& argument) {
-  // Desktop Entry Specification, "The Exec key": reserved characters need the argument quoted,
+  // desktop entries, "The Exec key": reserved characters need the argument quoted,
   // and inside the quotes " ` $ \ take a backslash; the value's own string rules then double
   // every backslash, and a literal % is %%.
   static constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";

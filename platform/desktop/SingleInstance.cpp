@@ -29,7 +29,7 @@ namespace {
 constexpr int kActivateTimeoutMs = 3000;
 constexpr int kBusTimeoutMs = 2000;
 
-// RequestName's flag and answers (the D-Bus specification's values).
+// RequestName's flag and answers (the values D-Bus itself defines).
 constexpr uint kDoNotQueue = 4;
 constexpr uint kPrimaryOwner = 1;
 constexpr uint kExists = 3;
