@@ -16,25 +16,13 @@
 #include <vector>
 
 #include "platform/protect/Protect.h"
+#include "tests/settings/key_schema.h"
 #include "tests/settings/secret_checks.h"
 #include "tests/support/TestFiles.h"
 
 extern char** environ;
 
 namespace {
-
-const SecretSchema kKeySchema = {
-    "org.ventrask.Ventrask.Key",
-    SECRET_SCHEMA_NONE,
-    {{"use", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-    0,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr};
 
 void ForgetKeys() {
   GError* error = nullptr;

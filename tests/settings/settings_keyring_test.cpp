@@ -9,6 +9,7 @@
 #include "platform/protect/KeyStore.h"
 #include "platform/protect/Protect.h"
 #include "settings/Settings.h"
+#include "tests/settings/key_schema.h"
 #include "tests/settings/secret_checks.h"
 #include "tests/support/TestFiles.h"
 
@@ -16,20 +17,6 @@ namespace {
 
 // The primary screen the reads keep the main window on.
 constexpr ScreenSize kScreen{1280, 1024};
-
-// The key's item as any Secret Service client sees it.
-const SecretSchema kKeySchema = {
-    "org.ventrask.Ventrask.Key",
-    SECRET_SCHEMA_NONE,
-    {{"use", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-    0,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr};
 
 bool KeyInKeyring() {
   GError* error = nullptr;
