@@ -105,7 +105,12 @@ function(ventrask_finish_variant_targets)
   get_property(_thread GLOBAL PROPERTY VENTRASK_THREAD_TARGETS)
   get_property(_fuzz GLOBAL PROPERTY VENTRASK_FUZZ_TARGETS)
   get_property(_asan GLOBAL PROPERTY VENTRASK_ASAN_TARGETS)
+  get_property(_modules GLOBAL PROPERTY VENTRASK_MODULES)
+  # The programs load the modules at run time, so no link line builds them.
   add_custom_target(variant_programs)
+  if(_modules)
+    add_dependencies(variant_programs ${_modules})
+  endif()
   if(VENTRASK_VARIANT STREQUAL "thread" AND _thread)
     add_dependencies(variant_programs ${_thread})
   elseif(VENTRASK_VARIANT STREQUAL "fuzz" AND _fuzz)
@@ -113,6 +118,24 @@ function(ventrask_finish_variant_targets)
   elseif(VENTRASK_VARIANT STREQUAL "asan" AND _asan)
     add_dependencies(variant_programs ${_asan})
   endif()
+endfunction()
+
+# ventrask_add_module(<target> OUTPUT <file name> SOURCES ... [LIBS ...])
+#
+# One of the program's modules (platform/base/Module.h): a shared object loaded on first use,
+# built into the build tree's module folder, which every program of the tree has on its run
+# path, and installed beside the program (a copy of its own) or into the package's private
+# library folder. Only what the module marks for export is seen from outside.
+function(ventrask_add_module target)
+  cmake_parse_arguments(M "" "OUTPUT" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} MODULE ${M_SOURCES})
+  target_link_libraries(${target} PRIVATE ${M_LIBS})
+  set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX "" OUTPUT_NAME "${M_OUTPUT}"
+                        LIBRARY_OUTPUT_DIRECTORY "${VENTRASK_MODULE_BUILD_DIR}"
+                        CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  install(TARGETS ${target} LIBRARY DESTINATION "${VENTRASK_MODULE_INSTALL_DIR}")
+  set_property(GLOBAL APPEND PROPERTY VENTRASK_MODULES ${target})
 endfunction()
 
 # ventrask_rfc2822_date(<out> <yyyy-mm-dd>)

@@ -2,16 +2,12 @@
 
 #include <string.h>  // explicit_bzero
 
+#include <atomic>
 #include <cstdint>
 
 #include "otp/base32.h"
-
-// libre's headers must not reach any other translation unit: without HAVE_STDBOOL_H they
-// #define bool/true/false, and they export global names such as list, hash, MIN and MAX.
-// re_hmac.h alone is enough here; it has no extern "C" of its own and needs <cstdint> first.
-extern "C" {
-#include <re_hmac.h>
-}
+#include "otp/hmacmodule/HmacModule.h"
+#include "platform/base/Module.h"
 
 namespace {
 
@@ -37,6 +33,19 @@ size_t ExactKeyLength(const std::string& text, size_t decoded) {
   }
   const size_t exact = symbols * 5 / 8;
   return exact < decoded ? exact : decoded;
+}
+
+// libre's hmac_sha1 from the HMAC module, loaded at the first code. After a failure the next
+// call tries again, so a module put back meanwhile is found.
+VentraskHmacSha1 HmacSha1() {
+  static std::atomic<VentraskHmacSha1> function{nullptr};
+  VentraskHmacSha1 hmac = function.load();
+  if (hmac != nullptr) return hmac;
+  std::string problem;
+  hmac =
+      reinterpret_cast<VentraskHmacSha1>(ModuleSymbol(kHmacModuleFile, kHmacSha1Symbol, problem));
+  if (hmac != nullptr) function.store(hmac);
+  return hmac;
 }
 
 }  // namespace
@@ -70,8 +79,13 @@ TotpStatus totp_generate(const std::string& password, int64_t now, std::string& 
     message[i] = static_cast<uint8_t>(counter >> (8 * (7 - i)));
   }
 
+  const VentraskHmacSha1 hmac = HmacSha1();
+  if (hmac == nullptr) {
+    Wipe(key, sizeof key);
+    return TotpStatus::NoHmac;
+  }
   uint8_t digest[kDigestSize];
-  hmac_sha1(key, keyLength, message, sizeof message, digest, sizeof digest);
+  hmac(key, keyLength, message, sizeof message, digest, sizeof digest);
 
   const unsigned offset = digest[kDigestSize - 1] & 0x0F;
   const uint32_t value = (static_cast<uint32_t>(digest[offset] & 0x7F) << 24) |

@@ -303,7 +303,15 @@ void TfrmSettings::TakeQrSecrets(QrSecrets& found, bool anyCode, const QString& 
   WipeQrSecrets(found);
 }
 
+bool TfrmSettings::QrReaderReady() {
+  const QString problem = QrReaderProblem();
+  if (problem.isEmpty()) return true;
+  ShowMessageBox(this, windowTitle(), problem, MessageIcon::Warning);
+  return false;
+}
+
 void TfrmSettings::actScanScreenExecute() {
+  if (!QrReaderReady()) return;
   // Hidden without ending the modal showing: QDialog's own hiding would end exec().
   capturing_ = true;
   const QPoint place = pos();
@@ -346,7 +354,7 @@ void TfrmSettings::actScanFileExecute() {
       AskOpenFileName(this, QStringLiteral("Open an image with a QR code"),
                       {QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"),
                        QStringLiteral("All files (*)")});
-  if (path.isEmpty()) return;
+  if (path.isEmpty() || !QrReaderReady()) return;
   QrImage file = LoadQrImageFile(path);
   if (!file.error.isEmpty()) {
     ShowMessageBox(this, windowTitle(), file.error, MessageIcon::Warning);
@@ -375,6 +383,7 @@ void TfrmSettings::actScanClipboardExecute() {
     return;
   }
   if (!picture.isEmpty()) {
+    if (!QrReaderReady()) return;
     QrImage image = LoadQrImageData(picture, QStringLiteral("The picture on the clipboard"));
     if (!image.error.isEmpty()) {
       ShowMessageBox(this, windowTitle(), image.error, MessageIcon::Warning);

@@ -69,6 +69,8 @@ class TfrmSettings : public QDialog {
   // The start with the session as the box says; false, after a warning box, when the entry
   // could not be changed.
   bool ApplyAutostart();
+  // Whether QR codes can be read; if not, says so in a message box.
+  bool QrReaderReady();
   // Takes the one account of `found` or the user's choice among several into the field;
   // `nothing` is the sentence for no QR code at all. Wipes `found`.
   void TakeQrSecrets(QrSecrets& found, bool anyCode, const QString& nothing);

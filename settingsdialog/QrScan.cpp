@@ -1,16 +1,17 @@
 #include "settingsdialog/QrScan.h"
 
-// text() as UTF-8, not as a wide string.
-#define ZX_USE_UTF8 1
-#include <ZXing/ReadBarcode.h>
-
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
+#include <atomic>
+#include <new>
 
 #include "platform/base/Files.h"
+#include "platform/base/Module.h"
+#include "platform/protect/Protect.h"
 #include "settingsdialog/SecretInput.h"
+#include "settingsdialog/qrmodule/QrModule.h"
 
 namespace {
 
@@ -30,27 +31,58 @@ void Wipe(std::vector<uint8_t>& bytes) {
   bytes.clear();
 }
 
+// The reader's entry, or nullptr with the reason in `problem`. Looked up again after a failure,
+// so that a module put in place meanwhile is found.
+VentraskQrRead QrReader(std::string* problem) {
+  static std::atomic<VentraskQrRead> reader{nullptr};
+  VentraskQrRead read = reader.load();
+  if (read != nullptr) return read;
+  std::string why;
+  read = reinterpret_cast<VentraskQrRead>(ModuleSymbol(kQrModuleFile, kQrReadSymbol, why));
+  if (read == nullptr) {
+    if (problem != nullptr) *problem = why;
+    return nullptr;
+  }
+  reader.store(read);
+  return read;
+}
+
 }  // namespace
+
+QString QrReaderProblem() {
+  std::string problem;
+  if (QrReader(&problem) != nullptr) return {};
+  return QStringLiteral("QR codes cannot be read: %1 Reinstall Ventrask.")
+      .arg(ShortPlainText(QString::fromStdString(problem), 300));
+}
 
 std::vector<std::string> ReadQrCodes(const QImage& image) {
   std::vector<std::string> texts;
   if (image.isNull() || qint64(image.width()) * image.height() > kQrMaxPixels) return texts;
-  // Luminance of our own: zxing-cpp takes a view, and the converted copy is ours to wipe.
+  const VentraskQrRead read = QrReader(nullptr);
+  if (read == nullptr) return texts;
+  // Luminance of our own: the reader takes a view, and the converted copy is ours to wipe.
   const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
   std::vector<uint8_t> pixels(size_t(gray.width()) * size_t(gray.height()));
   for (int y = 0; y < gray.height(); ++y) {
     std::copy_n(gray.constScanLine(y), gray.width(), pixels.data() + size_t(y) * gray.width());
   }
-  const ZXing::ImageView view(pixels.data(), gray.width(), gray.height(), ZXing::ImageFormat::Lum);
-  ZXing::DecodeHints hints;
-  // Screens and files show codes upright; rotations would cost most of the time.
-  hints.setFormats(ZXing::BarcodeFormat::QRCode).setTryRotate(false).setTryHarder(true);
-  for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
-    if (!result.isValid()) continue;
-    std::string text = result.text();
-    if (std::find(texts.begin(), texts.end(), text) == texts.end())
-      texts.push_back(std::move(text));
-  }
+  read(
+      pixels.data(), gray.width(), gray.height(),
+      [](void* context, const char* text, size_t size) {
+        auto& found = *static_cast<std::vector<std::string>*>(context);
+        try {
+          std::string one(text, size);
+          if (std::find(found.begin(), found.end(), one) == found.end()) {
+            found.push_back(std::move(one));
+          } else {
+            WipeSecret(one);
+          }
+        } catch (const std::bad_alloc&) {
+          // Out of memory: this code is left out, as the reader leaves out what it cannot read.
+        }
+      },
+      &texts);
   Wipe(pixels);
   return texts;
 }

@@ -17,7 +17,13 @@ constexpr size_t kQrMaxFileBytes = 50u * 1024 * 1024;
 /// empty when there is none. The image is read as luminance in a buffer of its own, wiped before
 /// it goes. An image over kQrMaxPixels gives nothing (the callers refuse it first). Any thread
 /// (one image per thread at a time).
+/// zxing-cpp lives in a module of the program's, loaded at the first use; without it the result
+/// is empty, and QrReaderProblem() says why.
 std::vector<std::string> ReadQrCodes(const QImage& image);
+
+/// "" when the QR code reader can be used; otherwise a sentence for the user saying that QR codes
+/// cannot be read and why (the module is missing or does not load). Loads the reader.
+QString QrReaderProblem();
 
 /// An image taken in for scanning, or why it cannot be: `error` is a sentence for the user,
 /// empty when `image` holds the picture.

@@ -1,0 +1,14 @@
+// The program's own modules: shared objects that hold code the first window never needs (the QR
+// code reader, the HMAC code), each with the libraries it links. They are loaded the first time
+// they are asked for, so that neither they nor their libraries are read and relocated at every
+// start. The executable's run path names the one folder they come from: the build tree's module
+// folder, the folder of a copy of its own, or the package's private library folder.
+#pragma once
+
+#include <string>
+
+/// The address of `symbol` in the module `file` (a bare file name, "ventrask-qr.so"), loading
+/// the module the first time; nullptr, with `problem` set to a sentence naming the module and
+/// the loader's reason, when it cannot be loaded or lacks the symbol. A loaded module stays
+/// until exit. Any thread.
+void* ModuleSymbol(const char* file, const char* symbol, std::string& problem);

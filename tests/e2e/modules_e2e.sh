@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# What the real program loads: a first window without a secret maps neither the HMAC module nor
+# the QR code reader, nor their libraries; with a secret the HMAC module comes for the first code,
+# and the QR code reader still stays away until a scan.
+set -euo pipefail
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
+
+# The objects mapped into the running copy whose names match the regular expression $1. The
+# program makes itself private, so only a process with CAP_SYS_PTRACE (root) may look.
+mapped() {
+  local maps
+  maps=$(cat "/proc/$app_pid/maps") || fail "cannot read the program's maps (run as root)"
+  awk '{print $6}' <<<"$maps" | grep -E "$1" | sort -u || true
+}
+heavy='/(ventrask-hmac\.so|ventrask-qr\.so|libre\.so|libcrypto\.so|libssl\.so|libZXing\.so)'
+
+e2e_install_copy
+e2e_start
+loaded=$(mapped "$heavy")
+[[ -z "$loaded" ]] || fail "the first window without a secret loaded: $loaded"
+e2e_exit_through_menu
+
+secret=JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP
+cat >"$settings" <<JSON
+{ "Totp": { "Password": "$secret", "StorePasswordInFile": true } }
+JSON
+e2e_start
+e2e_generate_copy_compare "$secret"
+[[ -n "$(mapped '/ventrask-hmac\.so$')" ]] || fail "a code was made without the HMAC module mapped"
+loaded=$(mapped '/(ventrask-qr\.so|libZXing\.so)')
+[[ -z "$loaded" ]] || fail "the QR code reader was loaded without a scan: $loaded"
+e2e_exit_through_menu
