@@ -18,6 +18,9 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
+
+#include "platform/protect/UnlockJob.h"
 
 /// Seals `plain` (any bytes, normally base32 text) for the current user. Returns the protected
 /// text described above, or "" when no key store can be used (the Secret Service does not answer
@@ -61,30 +64,36 @@ enum class KeyringUnlock {
 /// Receives the outcome of an unlock and, for the log, a reason (never a secret).
 using KeyringUnlockDone = std::function<void(KeyringUnlock, const std::string&)>;
 
-namespace protect_store {
-struct UnlockJob;
-}
-
 /// An unlock started by UnlockKeyFor(), held by whoever receives its outcome. Once the handle is
 /// gone (or Forget() ran), `done` never runs. The unlock itself is not cancelled: cancelling asks
 /// the Secret Service to dismiss its prompt, and the gnome-keyring of Debian 12 aborts on that
 /// dismissal (an assertion in gkd-secret-unlock.c), taking every keyring of the session with it.
 /// An unanswered prompt therefore stays up until the keyring gives up on it. Move-only; user-
 /// interface thread only.
+///
+/// Written out here in full: the Secret Service module makes handles, and the program ends them.
 class PendingUnlock {
  public:
   PendingUnlock() = default;
   explicit PendingUnlock(protect_store::UnlockJob* job) : job_(job) {}
   ~PendingUnlock() { Forget(); }
-  PendingUnlock(PendingUnlock&& other) noexcept;
-  PendingUnlock& operator=(PendingUnlock&& other) noexcept;
+  PendingUnlock(PendingUnlock&& other) noexcept : job_(std::exchange(other.job_, nullptr)) {}
+  PendingUnlock& operator=(PendingUnlock&& other) noexcept {
+    if (this != &other) {
+      Forget();
+      job_ = std::exchange(other.job_, nullptr);
+    }
+    return *this;
+  }
   PendingUnlock(const PendingUnlock&) = delete;
   PendingUnlock& operator=(const PendingUnlock&) = delete;
 
   /// True from the start of the unlock until it has reported or been forgotten.
-  bool Pending() const;
+  bool Pending() const { return job_ != nullptr && !job_->Finished(); }
   /// Makes sure `done` never runs; nothing is asked of the Secret Service.
-  void Forget();
+  void Forget() {
+    if (protect_store::UnlockJob* job = std::exchange(job_, nullptr)) job->Forget();
+  }
 
  private:
   protect_store::UnlockJob* job_ = nullptr;

@@ -11,28 +11,6 @@
 
 namespace protect_store {
 
-/// The Secret Service key named `id`; "" names the one key stored before keys had ids. Never
-/// prompts, never creates a key; bounded to a few seconds in all.
-KeyAnswer SecretServiceLoadKey(const std::string& id, Key& key);
-
-/// A Secret Service key to seal with: an unlocked one that is there, or else a new random key
-/// with a fresh id created in the default keyring when that keyring is unlocked. Sets `id`.
-/// Never prompts, and never replaces or deletes an item; bounded to a few seconds in all.
-KeyAnswer SecretServiceSealingKey(Key& key, std::string& id);
-
-/// Starts unlocking what holds the Secret Service key `id` (its locked items, or the default
-/// keyring when no item is seen), letting the keyring ask the user. The prompt is not waited
-/// for: `done` runs once, later, from the calling thread's GLib main context, which that thread
-/// must dispatch, unless the returned handle is gone by then. Returns a handle that is not
-/// Pending() and never calls `done` when no unlock can start (no display for a prompt, no Secret
-/// Service, nothing locked); `reason` then says why.
-PendingUnlock SecretServiceUnlock(const std::string& id, KeyringUnlockDone done,
-                                  std::string& reason);
-
-/// Whether a Secret Service can be reached on the session bus right now, found out with short
-/// D-Bus timeouts and without ever starting a bus. `reason` tells why not.
-bool SecretServiceAvailable(std::string& reason);
-
 /// Fills `key` from the key file, making and saving a new random key first when there is none
 /// and `create` is true.
 KeyAnswer KeyFileKey(Key& key, bool create);

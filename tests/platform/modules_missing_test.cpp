@@ -8,6 +8,8 @@
 #include "otp/refresh.h"
 #include "otp/totp.h"
 #include "platform/base/Module.h"
+#include "platform/protect/KeyStore.h"
+#include "platform/protect/Protect.h"
 #include "settingsdialog/QrScan.h"
 
 namespace {
@@ -59,6 +61,20 @@ TEST(ModulesMissing, ScanningSaysQrCodesCannotBeReadAndFindsNothing) {
   QImage image(64, 64, QImage::Format_Grayscale8);
   image.fill(Qt::white);
   EXPECT_TRUE(ReadQrCodes(image).empty());
+}
+
+TEST(ModulesMissing, TheSecretIsSealedWithTheKeyFileAndTheLogSaysWhy) {
+  const std::string refused = SecretServiceStore().Refused();
+  EXPECT_NE(refused.find("ventrask-secret-service.so cannot be loaded: "), std::string::npos)
+      << refused;
+  std::string note;
+  const std::string stored = Protect(kSecret, &note);
+  ASSERT_NE(stored, "") << note;
+  EXPECT_EQ(stored.find(kSecret), std::string::npos);
+  EXPECT_NE(note.find("ventrask-secret-service.so"), std::string::npos) << note;
+  const UnprotectResult opened = Unprotect(stored);
+  EXPECT_EQ(opened.status, UnprotectStatus::Unprotected) << opened.reason;
+  EXPECT_EQ(opened.secret, kSecret);
 }
 
 }  // namespace
