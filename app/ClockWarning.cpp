@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QStatusBar>
-#include <QStyle>
-#include <QTimer>
 
 #include "log/Log.h"
 
@@ -41,7 +41,30 @@ ClockWarning::ClockWarning(QStatusBar* bar) : icon_(new QLabel(bar)) {
 }
 
 QPixmap ClockWarning::Picture(const QLabel* icon) {
-  return icon->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(kIconSize, kIconSize);
+  // Drawn, not taken from the style: the style looks the warning sign up in the icon theme,
+  // whose index it reads and parses first, which costs the running program most of a megabyte
+  // of memory for one small picture. A warning triangle in the usual colours, sharp at the
+  // screen's scale.
+  const qreal scale = icon->devicePixelRatioF();
+  QPixmap pixmap(QSize(kIconSize, kIconSize) * scale);
+  pixmap.setDevicePixelRatio(scale);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath triangle;
+  triangle.moveTo(8, 1);
+  triangle.lineTo(15.2, 14.5);
+  triangle.lineTo(0.8, 14.5);
+  triangle.closeSubpath();
+  painter.setPen(QPen(QColor(0x8a, 0x5c, 0x00), 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.setBrush(QColor(0xf6, 0xc3, 0x2b));
+  painter.drawPath(triangle);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0x24, 0x1f, 0x31));
+  painter.drawRoundedRect(QRectF(7.1, 5, 1.8, 5.5), 0.8, 0.8);
+  painter.drawEllipse(QPointF(8, 12.4), 1.05, 1.05);
+  painter.end();
+  return pixmap;
 }
 
 void ClockWarning::Tick() {
@@ -60,15 +83,8 @@ void ClockWarning::Tick(const ClockReading& reading) {
   if (events.syncChanged) {
     CSingleton<CLog>::Instance()->Write("%s", SyncLine(watch_.Sync()));
     const bool show = watch_.Sync() == ClockSync::Unsynchronised;
-    // The picture is made when it is first needed: with a synchronised clock, never. The style
-    // looks for it in the icon theme, whose index is read and parsed first; the first tick comes
-    // while the main window is built, so that is left to the event loop, which sets the picture
-    // before the window is first drawn.
-    if (show && icon_->pixmap().isNull()) {
-      QTimer::singleShot(0, icon_, [icon = icon_] {
-        if (icon->pixmap().isNull()) icon->setPixmap(Picture(icon));
-      });
-    }
+    // The picture is made when it is first needed: with a synchronised clock, never.
+    if (show && icon_->pixmap().isNull()) icon_->setPixmap(Picture(icon_));
     icon_->setVisible(show);
   }
 }
