@@ -123,16 +123,17 @@ endfunction()
 # ventrask_add_module(<target> OUTPUT <file name> SOURCES ... [LIBS ...])
 #
 # One of the program's modules (platform/base/Module.h): a shared object loaded on first use,
-# built into the build tree's module folder, which every program of the tree has on its run
-# path, and installed beside the program (a copy of its own) or into the package's private
-# library folder. Only what the module marks for export is seen from outside.
+# built beside the program, and installed beside it (a copy of its own) or into the package's
+# private library folder. It needs no run path of its own (it links only system libraries), and
+# only what it marks for export is seen from outside.
 function(ventrask_add_module target)
   cmake_parse_arguments(M "" "OUTPUT" "SOURCES;LIBS" ${ARGN})
   add_library(${target} MODULE ${M_SOURCES})
   target_link_libraries(${target} PRIVATE ${M_LIBS})
   set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX "" OUTPUT_NAME "${M_OUTPUT}"
                         LIBRARY_OUTPUT_DIRECTORY "${VENTRASK_MODULE_BUILD_DIR}"
-                        CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+                        CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+                        SKIP_BUILD_RPATH ON)
   target_link_options(${target} PRIVATE -Wl,--no-undefined)
   install(TARGETS ${target} LIBRARY DESTINATION "${VENTRASK_MODULE_INSTALL_DIR}")
   set_property(GLOBAL APPEND PROPERTY VENTRASK_MODULES ${target})

@@ -19,7 +19,7 @@ if [[ -z "${DISPLAY:-}" ]]; then
 fi
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$tmp}
 
-cp "$build/app/ventrask" "$tmp/ventrask"
+cp "$build/app/ventrask" "$build"/app/ventrask-*.so "$tmp/"
 
 # The started program is not this shell's child, so `wait` cannot tell when it has gone; the next
 # start must not find the last one still holding the program's bus name (it would hand over to it

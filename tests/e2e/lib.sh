@@ -13,6 +13,8 @@ fail() {
 e2e_install_copy() {
   app_dir=$(mktemp -d "${VENTRASK_SCRATCH:-/tmp}/app.XXXXXX")
   cp "$VENTRASK_BINARY" "$app_dir/ventrask"
+  # Its modules go with it: the program loads them from its own folder.
+  cp "$(dirname "$VENTRASK_BINARY")"/ventrask-*.so "$app_dir/"
   # shellcheck disable=SC2034  # for the test that sources this file
   settings="$app_dir/ventrask.json"
 }

@@ -75,6 +75,6 @@ rm -f "$runtime_file"
 grep -q "^One window per settings file: XDG_RUNTIME_DIR $runtime_file is not a folder" \
   "$app_dir/ventrask.log" || fail "the log does not say why: $(cat "$app_dir/ventrask.log")"
 leftover=$(find "$app_dir" -mindepth 1 -maxdepth 1 ! -name ventrask ! -name ventrask.json \
-  ! -name ventrask.log ! -name stdout ! -name second.out)
+  ! -name ventrask.log ! -name stdout ! -name second.out ! -name 'ventrask-*.so')
 [[ -z "$leftover" ]] || fail "left beside the settings file: $leftover"
 echo "single window end-to-end: ok"
