@@ -134,7 +134,16 @@ function(ventrask_add_module target)
                         LIBRARY_OUTPUT_DIRECTORY "${VENTRASK_MODULE_BUILD_DIR}"
                         CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
                         SKIP_BUILD_RPATH ON)
-  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  # Every shared object of a Debian package names libc, even one that calls nothing of it (the
+  # HMAC module calls only libre); Debian's compiler links --as-needed, which would drop it. (A
+  # --push-state/--pop-state pair around -lc does not keep it.) A module names only libraries it
+  # uses anyway.
+  target_link_options(${target} PRIVATE -Wl,--no-as-needed -lc)
+  # A name left unresolved fails the build, not the first load. Sanitizer builds leave their
+  # runtime's names to the program, which carries it.
+  if(VENTRASK_VARIANT STREQUAL "default")
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
   install(TARGETS ${target} LIBRARY DESTINATION "${VENTRASK_MODULE_INSTALL_DIR}")
   set_property(GLOBAL APPEND PROPERTY VENTRASK_MODULES ${target})
 endfunction()
