@@ -34,6 +34,13 @@ for f in "usr/bin/ventrask" "usr/share/applications/$id.desktop" \
   [[ -f "$root/$f" && ! -L "$root/$f" ]] || fail "the package lacks the file /$f"
 done
 [[ -x "$root/usr/bin/ventrask" ]] || fail "/usr/bin/ventrask is not executable"
+# The modules in the package's private library folder, which the program's run path names alone.
+modules="usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/ventrask"
+for module in ventrask-hmac.so ventrask-qr.so ventrask-secret-service.so; do
+  [[ -f "$root/$modules/$module" ]] || fail "the package lacks the module /$modules/$module"
+done
+grep -qF "Library runpath: [/$modules]" <<<"$(readelf -dW "$root/usr/bin/ventrask")" ||
+  fail "the program's run path is not /$modules: $(readelf -dW "$root/usr/bin/ventrask" | grep -i path)"
 for size in 16 32 48 128; do
   png="$share/icons/hicolor/${size}x${size}/apps/$id.png"
   [[ "$(identify -format '%wx%h' "$png" 2>/dev/null)" == "${size}x${size}" ]] ||
