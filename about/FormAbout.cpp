@@ -85,7 +85,8 @@ TfrmAbout::TfrmAbout(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::f
   ui->lblVersion->setText(QString::fromStdString(GetFileVersion(ExeName())));
   ui->lblBuildTimestamp->setText(QStringLiteral(__DATE__ ", " __TIME__));
   ui->ProductName->setText(QGuiApplication::applicationDisplayName());
-  ArrangeLabels();
+  // The labels are sized to their texts at the first showing (showEvent): measuring them needs
+  // their fonts, the bold one among them, which nothing else of the first window loads.
 
   connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(ui->lblInfo2, &QLabel::linkActivated, this, [this] { lblInfo2Click(ui->lblInfo2); });
@@ -126,6 +127,10 @@ void TfrmAbout::FormKeyPress(QObject* /*Sender*/, char& Key) {
 }
 
 void TfrmAbout::showEvent(QShowEvent* event) {
+  if (!arranged_) {
+    arranged_ = true;
+    ArrangeLabels();
+  }
   // Without this a main window that stays on top would cover the modal box and its OK button.
   if (!event->spontaneous()) PlaceOverOpener(this);
   QDialog::showEvent(event);

@@ -31,6 +31,7 @@ class TfrmAbout : public QDialog {
 
  private:
   void ArrangeLabels();
+  bool arranged_ = false;  // ArrangeLabels has run (at the first showing)
 
   std::unique_ptr<Ui::frmAbout> ui;
 };

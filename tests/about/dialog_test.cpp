@@ -226,8 +226,10 @@ TEST_F(AboutDialog, TheLinkIsALinkToScreenReaders) {
 
 TEST_F(AboutDialog, NoTextIsClipped) {
   // The form keeps its 8-point "MS Sans Serif", which fontconfig replaces with a wider face:
-  // every label must still show all of its text, inside the panel, without overlapping another.
+  // every label must still show all of its text, inside the panel, without overlapping another,
+  // as soon as the dialog is on show (the labels are sized at its first showing).
   TfrmAbout dialog;
+  dialog.show();
   QWidget* panel = Find<QWidget>(dialog, "Panel1");
   ASSERT_NE(panel, nullptr);
   const QRect inside = panel->contentsRect();
