@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up to the first mapped window (median of 11, the programs taking turns), peak RSS after
-# 3 s, and CPU used while idle for 10 s, for the program and for a bare Qt window (empty, and with
-# the program's fonts), in one run, with the program's ratios to each. Needs an X display without a
+# 3 s, and CPU used while idle for 10 s, for the program (on its first start, and with a secret
+# and the automatic refresh on) and for a bare Qt window (empty, and with the program's fonts), in
+# one run, with the program's ratios to each. Needs an X display without a
 # window manager (so the program's own window is the first one mapped):
 #   tests/support/isolated.sh --env plain -- bench/startup/measure.sh build/default
 set -euo pipefail
@@ -20,6 +21,14 @@ fi
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$tmp}
 
 cp "$build/app/ventrask" "$build"/app/ventrask-*.so "$tmp/"
+# A second copy as it is used every day: a secret in its settings file and the automatic refresh
+# on, so that its first tick makes a code (and loads what a code needs) during the measurement.
+mkdir "$tmp/code"
+cp "$build/app/ventrask" "$build"/app/ventrask-*.so "$tmp/code/"
+cat >"$tmp/code/ventrask.json" <<'JSON'
+{ "Totp": { "Password": "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP", "RefreshAutomatically": true,
+            "StorePasswordInFile": true } }
+JSON
 
 # The started program is not this shell's child, so `wait` cannot tell when it has gone; the next
 # start must not find the last one still holding the program's bus name (it would hand over to it
@@ -33,10 +42,11 @@ stop() {
   kill -9 "$1" 2>/dev/null || true
 }
 
-programs=(ventrask bare_qt_window bare_with_text)
+programs=(ventrask ventrask_code bare_qt_window bare_with_text)
 command_of() {
   case "$1" in
     ventrask) echo "$tmp/ventrask" ;;
+    ventrask_code) echo "$tmp/code/ventrask" ;;
     bare_qt_window) echo "$build/bench/startup/bare_qt_window" ;;
     bare_with_text) echo "$build/bench/startup/bare_qt_window --text" ;;
   esac
@@ -76,7 +86,10 @@ for name in "${programs[@]}"; do
   printf '%-16s %10s %12s %12s\n' "$name" "${start[$name]}" "$((rss[$name] / 1024))" "${cpu[$name]}"
 done
 # The program against each yardstick: start-up and peak RSS as ratios.
-for bare in bare_qt_window bare_with_text; do
-  awk -v n="$bare" -v s="${start[ventrask]}" -v b="${start[$bare]}" -v r="${rss[ventrask]}" \
-    -v q="${rss[$bare]}" 'BEGIN {printf "ventrask / %-14s start %.2f x, peak RSS %.2f x\n", n, s / b, r / q}'
+for program in ventrask ventrask_code; do
+  for bare in bare_qt_window bare_with_text; do
+    awk -v p="$program" -v n="$bare" -v s="${start[$program]}" -v b="${start[$bare]}" \
+      -v r="${rss[$program]}" -v q="${rss[$bare]}" \
+      'BEGIN {printf "%-13s / %-14s start %.2f x, peak RSS %.2f x\n", p, n, s / b, r / q}'
+  done
 done
