@@ -120,16 +120,22 @@ function(ventrask_finish_variant_targets)
   endif()
 endfunction()
 
-# ventrask_add_module(<target> OUTPUT <file name> SOURCES ... [LIBS ...])
+# ventrask_add_module(<target> OUTPUT <file name> SOURCES ... [LIBS ...] [RELEASE <text>]
+#                     [NO_INSTALL])
 #
 # One of the program's modules (platform/base/Module.h): a shared object loaded on first use,
 # built beside the program, and installed beside it (a copy of its own) or into the package's
 # private library folder. It needs no run path of its own (it links only system libraries), and
-# only what it marks for export is seen from outside.
+# only what it marks for export is seen from outside. Each says which build it belongs to
+# (platform/base/ModuleRelease.cpp); RELEASE makes a test's module claim another one, and
+# NO_INSTALL keeps a test's module out of the installation.
 function(ventrask_add_module target)
-  cmake_parse_arguments(M "" "OUTPUT" "SOURCES;LIBS" ${ARGN})
-  add_library(${target} MODULE ${M_SOURCES})
-  target_link_libraries(${target} PRIVATE ${M_LIBS})
+  cmake_parse_arguments(M "NO_INSTALL" "OUTPUT;RELEASE" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} MODULE ${M_SOURCES} "${PROJECT_SOURCE_DIR}/platform/base/ModuleRelease.cpp")
+  target_link_libraries(${target} PRIVATE ${M_LIBS} ventrask_buildconfig)
+  if(M_RELEASE)
+    target_compile_definitions(${target} PRIVATE "VENTRASK_MODULE_RELEASE=\"${M_RELEASE}\"")
+  endif()
   set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX "" OUTPUT_NAME "${M_OUTPUT}"
                         LIBRARY_OUTPUT_DIRECTORY "${VENTRASK_MODULE_BUILD_DIR}"
                         CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
@@ -144,7 +150,9 @@ function(ventrask_add_module target)
   if(VENTRASK_VARIANT STREQUAL "default")
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
   endif()
-  install(TARGETS ${target} LIBRARY DESTINATION "${VENTRASK_MODULE_INSTALL_DIR}")
+  if(NOT M_NO_INSTALL)
+    install(TARGETS ${target} LIBRARY DESTINATION "${VENTRASK_MODULE_INSTALL_DIR}")
+  endif()
   set_property(GLOBAL APPEND PROPERTY VENTRASK_MODULES ${target})
 endfunction()
 

@@ -2,7 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <cstring>
 #include <mutex>
+
+#include "config/BuildConfig.h"
 
 void* ModuleSymbol(const char* file, const char* symbol, std::string& problem) {
   // dlerror()'s text belongs to the thread, but two first loads at once would still race for it.
@@ -16,6 +19,19 @@ void* ModuleSymbol(const char* file, const char* symbol, std::string& problem) {
     const char* why = dlerror();
     problem = std::string("The program's module ") + file +
               " cannot be loaded: " + (why != nullptr ? why : "unknown reason") + ".";
+    return nullptr;
+  }
+  // A program still running after an upgrade would otherwise call into the new release's
+  // module through the old release's idea of it.
+  dlerror();
+  using Release = const char* (*)();
+  const auto release = reinterpret_cast<Release>(dlsym(handle, "ventrask_module_release"));
+  const char* made = release != nullptr ? release() : nullptr;
+  if (made == nullptr || std::strcmp(made, VENTRASK_FILE_VERSION) != 0) {
+    problem = std::string("The program's module ") + file + " belongs to " +
+              (made != nullptr ? std::string("release ") + made : "no release") +
+              ", this program to release " VENTRASK_FILE_VERSION
+              " (the program was replaced while it ran: start it again).";
     return nullptr;
   }
   dlerror();

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "config/BuildConfig.h"
 #include "otp/hmacmodule/HmacModule.h"
 
 namespace {
@@ -21,6 +22,17 @@ TEST(Module, FindsItsFunctionAndNamesASymbolItLacks) {
       << problem;
   // The module stays usable after the refusal.
   EXPECT_NE(ModuleSymbol(kHmacModuleFile, kHmacSha1Symbol, problem), nullptr) << problem;
+}
+
+TEST(Module, OneOfAnotherReleaseIsRefusedNamingBoth) {
+  // As after an upgrade that replaced the modules while this program ran.
+  std::string problem;
+  EXPECT_EQ(ModuleSymbol("ventrask-test-other-release.so", "ventrask_test_answer", problem),
+            nullptr);
+  EXPECT_EQ(problem,
+            "The program's module ventrask-test-other-release.so belongs to release "
+            "0.0.0.1, this program to release " VENTRASK_FILE_VERSION
+            " (the program was replaced while it ran: start it again).");
 }
 
 }  // namespace
