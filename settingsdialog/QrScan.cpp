@@ -52,7 +52,7 @@ VentraskQrRead QrReader(std::string* problem) {
 QString QrReaderProblem() {
   std::string problem;
   if (QrReader(&problem) != nullptr) return {};
-  return QStringLiteral("QR codes cannot be read: %1 Reinstall Ventrask.")
+  return QStringLiteral("QR codes cannot be read: %1")
       .arg(ShortPlainText(QString::fromStdString(problem), 300));
 }
 

@@ -22,7 +22,8 @@ constexpr size_t kQrMaxFileBytes = 50u * 1024 * 1024;
 std::vector<std::string> ReadQrCodes(const QImage& image);
 
 /// "" when the QR code reader can be used; otherwise a sentence for the user saying that QR codes
-/// cannot be read and why (the module is missing or does not load). Loads the reader.
+/// cannot be read and why (the module is missing, does not load, or belongs to another release).
+/// Loads the reader.
 QString QrReaderProblem();
 
 /// An image taken in for scanning, or why it cannot be: `error` is a sentence for the user,

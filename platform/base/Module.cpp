@@ -18,7 +18,8 @@ void* ModuleSymbol(const char* file, const char* symbol, std::string& problem) {
   if (handle == nullptr) {
     const char* why = dlerror();
     problem = std::string("The program's module ") + file +
-              " cannot be loaded: " + (why != nullptr ? why : "unknown reason") + ".";
+              " cannot be loaded: " + (why != nullptr ? why : "unknown reason") +
+              " (reinstall Ventrask).";
     return nullptr;
   }
   // A program still running after an upgrade would otherwise call into the new release's

@@ -44,7 +44,8 @@ TEST(ModulesMissing, NoCodeAndTheStatusLineSaysWhy) {
   EXPECT_EQ(panel.Generate(kSecret, kNow), COtpRefresh::Outcome::Shown);
   EXPECT_EQ(panel.Code(), "");
   EXPECT_EQ(panel.Status(),
-            "The code cannot be computed: ventrask-hmac.so does not load - reinstall Ventrask!");
+            "The code cannot be computed: ventrask-hmac.so does not load - restart or reinstall "
+            "Ventrask!");
   // The automatic refresh keeps trying, without a box at every tick, and copies nothing.
   EXPECT_EQ(panel.Tick(kSecret, kNow + 1, true), COtpRefresh::Outcome::Shown);
   EXPECT_EQ(panel.Copy(kSecret, kNow + 2), COtpRefresh::Outcome::Shown);
@@ -57,7 +58,7 @@ TEST(ModulesMissing, ScanningSaysQrCodesCannotBeReadAndFindsNothing) {
       problem.startsWith("QR codes cannot be read: The program's module ventrask-qr.so "
                          "cannot be loaded: "))
       << problem.toStdString();
-  EXPECT_TRUE(problem.endsWith(" Reinstall Ventrask.")) << problem.toStdString();
+  EXPECT_TRUE(problem.endsWith(" (reinstall Ventrask).")) << problem.toStdString();
   QImage image(64, 64, QImage::Format_Grayscale8);
   image.fill(Qt::white);
   EXPECT_TRUE(ReadQrCodes(image).empty());
