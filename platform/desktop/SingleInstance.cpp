@@ -194,18 +194,22 @@ QDBusMessage SingleInstance::RequestServiceMessage() const {
   return request;
 }
 
+bool SingleInstance::ExportObject() {
+  // Before the name is asked for: a later start that sees the name may call at once, and a call
+  // that came before the object would be answered "no such object" (the window never came).
+  return QDBusConnection::sessionBus().registerObject(ObjectPath(), this,
+                                                      QDBusConnection::ExportScriptableSlots);
+}
+
 bool SingleInstance::TookService(const QDBusMessage& reply) {
   const uint answer = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
                           ? reply.arguments().constFirst().toUInt()
                           : 0;
   if (answer == kPrimaryOwner) {
     ownsService_ = true;
-    if (!QDBusConnection::sessionBus().registerObject(ObjectPath(), this,
-                                                      QDBusConnection::ExportScriptableSlots)) {
-      ReleaseService();
-    }
     return true;
   }
+  QDBusConnection::sessionBus().unregisterObject(ObjectPath());
   if (answer != kExists) {
     AddNote("the session bus did not give the program's name (" +
             reply.errorMessage().toStdString() + ")");
@@ -219,6 +223,8 @@ bool SingleInstance::TakeServiceNow() {
     AddNote("nothing keeps a second window off this settings file");
     return true;
   }
+  // An object that cannot be exported leaves no way to be reached: the name is not taken.
+  if (!ExportObject()) return true;
   // Taking the name is atomic on the bus: of two starts at the same moment one gets it.
   if (TookService(bus.call(RequestServiceMessage(), QDBus::Block, kBusTimeoutMs))) return true;
   std::fprintf(stderr, "ventrask: already running for %s%s\n", settingsFile_.c_str(),
@@ -229,7 +235,7 @@ bool SingleInstance::TakeServiceNow() {
 
 void SingleInstance::TakeServiceLater() {
   QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected()) return;
+  if (!bus.isConnected() || !ExportObject()) return;
   auto* watcher =
       new QDBusPendingCallWatcher(bus.asyncCall(RequestServiceMessage(), kBusTimeoutMs), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {

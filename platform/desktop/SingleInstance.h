@@ -74,6 +74,8 @@ class SingleInstance : public QObject {
   Lock TakeLockFile();
   bool AskRunningToActivate();
   QDBusMessage RequestServiceMessage() const;
+  // Exports the object that answers Activate; done before the name is asked for.
+  bool ExportObject();
   bool TookService(const QDBusMessage& reply);
   bool TakeServiceNow();
   void TakeServiceLater();
