@@ -474,12 +474,20 @@ TEST_F(QrDialog, MenuFromTheKeyboard) {
               QStringList({"From the screen", "From an image file…", "From the clipboard"}));
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
       SCOPED_TRACE(key == Qt::Key_Space ? "space" : "enter");
-      button->setFocus();
       // The key goes to the window that has the focus, if any: after the first round that stays
-      // the closed menu's until the window system's word of its hiding has been handled.
+      // the closed menu's until the window system's word of its hiding has been handled, and on
+      // a busy machine that word can come after the button asked for the focus and leave no
+      // window active: the dialog asks again until it has the keyboard.
       ASSERT_TRUE(WaitUntil([&] {
         const QWindow* focus = QGuiApplication::focusWindow();
-        return (!focus || focus == dialog.windowHandle()) && button->hasFocus();
+        // A closed menu that still counts as the active window hands the keyboard back.
+        if (focus && focus != dialog.windowHandle() && !focus->isVisible()) dialog.activateWindow();
+        const bool ours = !focus || focus == dialog.windowHandle();
+        if (ours && !button->hasFocus()) {
+          dialog.activateWindow();
+          button->setFocus();
+        }
+        return ours && button->hasFocus();
       })) << "the keyboard is not back on the button";
       // The button runs its menu's own loop: the menu is looked at and closed from inside it.
       bool opened = false;
