@@ -1,4 +1,5 @@
-// The key stores behind Protect.h; used only by the protection code in this folder.
+// The key stores behind Protect.h; used only by the protection code in this folder and by its
+// Secret Service module (secretservice/).
 #pragma once
 
 #include <cstddef>
