@@ -2,7 +2,6 @@
 
 #include <string.h>  // explicit_bzero
 
-#include <atomic>
 #include <cstdint>
 
 #include "otp/base32.h"
@@ -35,17 +34,10 @@ size_t ExactKeyLength(const std::string& text, size_t decoded) {
   return exact < decoded ? exact : decoded;
 }
 
-// libre's hmac_sha1 from the HMAC module, loaded at the first code. After a failure the next
-// call tries again, so a module put back meanwhile is found.
+// libre's hmac_sha1 from the HMAC module, loaded at the first code.
 VentraskHmacSha1 HmacSha1() {
-  static std::atomic<VentraskHmacSha1> function{nullptr};
-  VentraskHmacSha1 hmac = function.load();
-  if (hmac != nullptr) return hmac;
-  std::string problem;
-  hmac =
-      reinterpret_cast<VentraskHmacSha1>(ModuleSymbol(kHmacModuleFile, kHmacSha1Symbol, problem));
-  if (hmac != nullptr) function.store(hmac);
-  return hmac;
+  static ModuleFunction<VentraskHmacSha1> hmac(kHmacModuleFile, kHmacSha1Symbol);
+  return hmac.Get();
 }
 
 }  // namespace

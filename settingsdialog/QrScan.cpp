@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
-#include <atomic>
 #include <new>
 
 #include "platform/base/Files.h"
@@ -31,20 +30,10 @@ void Wipe(std::vector<uint8_t>& bytes) {
   bytes.clear();
 }
 
-// The reader's entry, or nullptr with the reason in `problem`. Looked up again after a failure,
-// so that a module put in place meanwhile is found.
+// The reader's entry, or nullptr with the reason in `problem`.
 VentraskQrRead QrReader(std::string* problem) {
-  static std::atomic<VentraskQrRead> reader{nullptr};
-  VentraskQrRead read = reader.load();
-  if (read != nullptr) return read;
-  std::string why;
-  read = reinterpret_cast<VentraskQrRead>(ModuleSymbol(kQrModuleFile, kQrReadSymbol, why));
-  if (read == nullptr) {
-    if (problem != nullptr) *problem = why;
-    return nullptr;
-  }
-  reader.store(read);
-  return read;
+  static ModuleFunction<VentraskQrRead> reader(kQrModuleFile, kQrReadSymbol);
+  return reader.Get(problem);
 }
 
 }  // namespace

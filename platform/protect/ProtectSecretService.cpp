@@ -2,7 +2,6 @@
 // Secret Service module (secretservice/, libsecret) the first time the store is asked anything,
 // and then hands every call to the module's store. Without the module, the store refuses with
 // the loader's reason, as a Secret Service that cannot be reached does, and the key file is used.
-#include <atomic>
 #include <string>
 #include <utility>
 
@@ -12,18 +11,12 @@
 
 namespace {
 
-// The module's store, or nullptr with the reason in `problem`. Looked up again after a failure,
-// so that a module put in place meanwhile is found.
+// The module's store, or nullptr with the reason in `problem`.
 KeyStore* ModuleStore(std::string& problem) {
-  static std::atomic<KeyStore*> loaded{nullptr};
-  KeyStore* store = loaded.load();
-  if (store != nullptr) return store;
-  const auto make = reinterpret_cast<VentraskSecretServiceStore>(
-      ModuleSymbol(kSecretServiceModuleFile, kSecretServiceStoreSymbol, problem));
-  if (make == nullptr) return nullptr;
-  store = make();
-  loaded.store(store);
-  return store;
+  static ModuleFunction<VentraskSecretServiceStore> make(kSecretServiceModuleFile,
+                                                         kSecretServiceStoreSymbol);
+  const VentraskSecretServiceStore store = make.Get(&problem);
+  return store != nullptr ? store() : nullptr;
 }
 
 class SecretServiceStandIn final : public KeyStore {
