@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Start-up to the first mapped window (median of 11, the programs taking turns), peak RSS after
 # 3 s, and CPU used while idle for 10 s, for the program (on its first start, and with a secret
-# and the automatic refresh on) and for a bare Qt window (empty, and with the program's fonts), in
-# one run, with the program's ratios to each. Needs an X display without a
+# and the automatic refresh on) and for a bare Qt window (empty, with the program's fonts, and
+# with those and two timers of the program's intervals that do nothing), in one run, with the
+# program's ratios to each. The last yardstick is the floor of idle CPU: what waking an idle Qt
+# program about five times a second costs on this machine, before any work of the program's own. Needs an X display without a
 # window manager (so the program's own window is the first one mapped):
 #   tests/support/isolated.sh --env plain -- bench/startup/measure.sh build/default
 set -euo pipefail
@@ -42,17 +44,18 @@ stop() {
   kill -9 "$1" 2>/dev/null || true
 }
 
-programs=(ventrask ventrask_code bare_qt_window bare_with_text)
+programs=(ventrask ventrask_code bare_qt_window bare_with_text bare_with_timers)
 command_of() {
   case "$1" in
     ventrask) echo "$tmp/ventrask" ;;
     ventrask_code) echo "$tmp/code/ventrask" ;;
     bare_qt_window) echo "$build/bench/startup/bare_qt_window" ;;
     bare_with_text) echo "$build/bench/startup/bare_qt_window --text" ;;
+    bare_with_timers) echo "$build/bench/startup/bare_qt_window --text --timers" ;;
   esac
 }
 
-# Start-up: the three programs take turns, so that a change in the machine's load in the middle
+# Start-up: the programs take turns, so that a change in the machine's load in the middle
 # of the run reaches all of them alike.
 declare -A times
 for _ in $(seq 11); do
@@ -90,6 +93,9 @@ for program in ventrask ventrask_code; do
   for bare in bare_qt_window bare_with_text; do
     awk -v p="$program" -v n="$bare" -v s="${start[$program]}" -v b="${start[$bare]}" \
       -v r="${rss[$program]}" -v q="${rss[$bare]}" \
-      'BEGIN {printf "%-13s / %-14s start %.2f x, peak RSS %.2f x\n", p, n, s / b, r / q}'
+      'BEGIN {printf "%-13s / %-16s start %.2f x, peak RSS %.2f x\n", p, n, s / b, r / q}'
   done
+  # Idle CPU beyond the floor: the program's own work while it waits.
+  awk -v p="$program" -v c="${cpu[$program]}" -v f="${cpu[bare_with_timers]}" \
+    'BEGIN {printf "%-13s idle CPU %.4f %% above bare_with_timers\n", p, c - f}'
 done
