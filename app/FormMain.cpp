@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLayout>
 #include <QSessionManager>
 #include <QShowEvent>
@@ -14,6 +13,7 @@
 
 #include "about/FormAbout.h"
 #include "app/ClockWarning.h"
+#include "app/StatusLine.h"
 #include "app/TrayIcon.h"
 #include "log/Log.h"
 #include "log/StartupLog.h"
@@ -65,8 +65,7 @@ TfrmMain::TfrmMain(QWidget* owner)
   // A fixed frame: the client area keeps its designed size and the user cannot resize it.
   ui->clientArea->setFixedSize(kClientWidth, kClientHeight - kStatusBarHeight);
   ui->StatusBar->setFixedHeight(kStatusBarHeight);
-  statusText_ = new QLabel(ui->StatusBar);
-  statusText_->setObjectName("StatusBarText");
+  statusText_ = new StatusLine(ui->StatusBar, "StatusBarText");
   // The line belongs to the panel: a permanent widget, which no temporary message covers, and
   // menu status tips are not shown at all (see event()), so the count stays while a menu is open.
   ui->StatusBar->addPermanentWidget(statusText_, 1);
@@ -324,9 +323,9 @@ void TfrmMain::ToggleFromTray() {
   }
 }
 
-QString TfrmMain::StatusText() const { return statusText_->text(); }
+QString TfrmMain::StatusText() const { return statusText_->Text(); }
 
-void TfrmMain::SetStatusText(const QString& text) { statusText_->setText(text); }
+void TfrmMain::SetStatusText(const QString& text) { statusText_->SetText(text); }
 
 void TfrmMain::ApplyStayOnTop(bool onTop) {
   if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;

@@ -13,7 +13,7 @@
 class CStartupLog;
 class CTrayIcon;
 class ClockWarning;
-class QLabel;
+class StatusLine;
 class SecretUnlock;
 class QTimer;
 namespace Ui {
@@ -78,7 +78,7 @@ class TfrmMain : public QMainWindow {
   void ToggleFromTray();
 
   std::unique_ptr<Ui::frmMain> ui;
-  QLabel* statusText_ = nullptr;
+  StatusLine* statusText_ = nullptr;
   std::unique_ptr<ClockWarning> clockWarning_;
   QTimer* tmrRefreshOtp = nullptr;
 
