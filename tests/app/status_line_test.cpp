@@ -70,8 +70,9 @@ TEST_F(StatusLineTest, AWiderTextWidensTheWindowAndAShorterOneNarrowsItBack) {
   Start();
   Settle();
   const QSize designed = frmMain->size();
-  const QString wide = "A status text much wider than the status bar of the window is, so that it "
-                       "cannot be shown without more room";
+  const QString wide =
+      "A status text much wider than the status bar of the window is, so that it "
+      "cannot be shown without more room";
   Line()->SetText(wide);
   EXPECT_TRUE(QTest::qWaitFor([&] { return frmMain->width() > designed.width(); }, 2000));
   EXPECT_EQ(Label()->text(), wide);
