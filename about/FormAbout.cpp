@@ -78,15 +78,16 @@ TfrmAbout::TfrmAbout(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::f
   QPalette memoPalette = ui->memo->palette();
   memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Button));
   ui->memo->setPalette(memoPalette);
-  ui->memo->setPlainText(LicenceNotices());
   // Read-only, but with a caret: the notices can be read and copied from the keyboard.
   ui->memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
   ui->lblVersion->setText(QString::fromStdString(GetFileVersion(ExeName())));
   ui->lblBuildTimestamp->setText(QStringLiteral(__DATE__ ", " __TIME__));
   ui->ProductName->setText(QGuiApplication::applicationDisplayName());
-  // The labels are sized to their texts at the first showing (showEvent): measuring them needs
-  // their fonts, the bold one among them, which nothing else of the first window loads.
+  // The labels are sized to their texts, and the notices go into the memo, at the first showing
+  // (showEvent): measuring the labels needs their fonts, the bold one among them, and a memo
+  // lays out its first line as soon as it is given a text, in a font that nothing else of the
+  // first window loads. Nobody sees the dialog before then.
 
   connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(ui->lblInfo2, &QLabel::linkActivated, this, [this] { lblInfo2Click(ui->lblInfo2); });
@@ -129,6 +130,7 @@ void TfrmAbout::FormKeyPress(QObject* /*Sender*/, char& Key) {
 void TfrmAbout::showEvent(QShowEvent* event) {
   if (!arranged_) {
     arranged_ = true;
+    ui->memo->setPlainText(LicenceNotices());
     ArrangeLabels();
   }
   // Without this a main window that stays on top would cover the modal box and its OK button.

@@ -16,7 +16,8 @@ class TfrmAbout : public QDialog {
 
  public:
   /// Builds the dialog and fills its labels once: the version from the executable's version
-  /// record (empty when it has none), the build time, and the application's display name.
+  /// record (empty when it has none), the build time, and the application's display name. The
+  /// memo gets the licence notices at the first showing.
   explicit TfrmAbout(QWidget* owner = nullptr);
   ~TfrmAbout() override;
 
@@ -31,7 +32,7 @@ class TfrmAbout : public QDialog {
 
  private:
   void ArrangeLabels();
-  bool arranged_ = false;  // ArrangeLabels has run (at the first showing)
+  bool arranged_ = false;  // the first showing has filled the memo and arranged the labels
 
   std::unique_ptr<Ui::frmAbout> ui;
 };

@@ -94,6 +94,9 @@ TEST_F(AboutDialog, ShowsTheApplicationsIcon) {
 
 TEST_F(AboutDialog, MemoHoldsTheNoticesUnderTitles) {
   TfrmAbout dialog;
+  // The notices are there when the dialog is on show, and still after it has been closed.
+  dialog.show();
+  dialog.hide();
   QPlainTextEdit* memo = Find<QPlainTextEdit>(dialog, "memo");
   ASSERT_NE(memo, nullptr);
   EXPECT_TRUE(memo->isReadOnly());
