@@ -28,6 +28,9 @@ class StatusLine : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Tells the layouts when the label needs other room than they were last told.
+  void NoteRoom();
+
   QLabel* label_;
   // What the layouts were last told, to notice a change of the room the text needs.
   QSize hint_;

@@ -83,6 +83,21 @@ TEST_F(StatusLineTest, AWiderTextWidensTheWindowAndAShorterOneNarrowsItBack) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return frmMain->size() == designed; }, 2000))
       << frmMain->width() << " wide, designed " << designed.width();
   EXPECT_GE(Label()->width(), Label()->minimumSizeHint().width());
+
+  // The same while the window is hidden (in the tray): it comes back with room for the text
+  // that came meanwhile, and gives it back as before.
+  frmMain->hide();
+  Line()->SetText(wide);
+  Settle();
+  frmMain->show();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frmMain->width() > designed.width(); }, 2000));
+  EXPECT_GE(Label()->width(), Label()->minimumSizeHint().width()) << "shown whole after a hide";
+  frmMain->hide();
+  Line()->SetText("OTP valid for 2 second(s)");
+  Settle();
+  frmMain->show();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frmMain->size() == designed; }, 2000))
+      << frmMain->width() << " wide after a hide, designed " << designed.width();
 }
 
 }  // namespace
