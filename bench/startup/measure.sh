@@ -56,9 +56,10 @@ command_of() {
 }
 
 # Start-up: the programs take turns, so that a change in the machine's load in the middle
-# of the run reaches all of them alike.
+# of the run reaches all of them alike. ROUNDS (odd, 11 unless set) turns each.
+rounds=${ROUNDS:-11}
 declare -A times
-for _ in $(seq 11); do
+for _ in $(seq "$rounds"); do
   for name in "${programs[@]}"; do
     # shellcheck disable=SC2046  # the command is split into program and argument on purpose
     read -r ms pid < <("$build/bench/startup/time_to_map" $(command_of "$name"))
@@ -70,7 +71,7 @@ done
 declare -A start rss cpu
 for name in "${programs[@]}"; do
   # shellcheck disable=SC2086  # one number a word
-  start[$name]=$(printf '%s\n' ${times[$name]} | sort -n | sed -n 6p)
+  start[$name]=$(printf '%s\n' ${times[$name]} | sort -n | sed -n "$(((rounds + 1) / 2))p")
   # shellcheck disable=SC2046
   read -r _ pid < <("$build/bench/startup/time_to_map" $(command_of "$name"))
   sleep 3
@@ -95,6 +96,13 @@ for program in ventrask ventrask_code; do
       -v r="${rss[$program]}" -v q="${rss[$bare]}" \
       'BEGIN {printf "%-13s / %-16s start %.2f x, peak RSS %.2f x\n", p, n, s / b, r / q}'
   done
+  # The same start-up ratio taken in each turn, where the two ran one after the other, and the
+  # median of those: a machine whose speed drifts moves it less than the ratio of two medians.
+  # shellcheck disable=SC2086  # one number a word
+  ratio=$(paste <(printf '%s\n' ${times[$program]}) <(printf '%s\n' ${times[bare_with_text]}) |
+    awk '{printf "%.4f\n", $1 / $2}' | sort -n | sed -n "$(((rounds + 1) / 2))p")
+  printf '%-13s / %-16s start %.2f x, median of the ratios of the %d turns\n' "$program" \
+    bare_with_text "$ratio" "$rounds"
   # Idle CPU beyond the floor: the program's own work while it waits.
   awk -v p="$program" -v c="${cpu[$program]}" -v f="${cpu[bare_with_timers]}" \
     'BEGIN {printf "%-13s idle CPU %.4f %% above bare_with_timers\n", p, c - f}'
