@@ -52,6 +52,107 @@ std::string SecretText(const Json::Value& value) {
   return value.asString();
 }
 
+// The reader of the keys that this program added to the file's groups. An older build reads a
+// file that holds them as if they were not there, so a value here that this build cannot use must
+// not make the file unreadable either: a value of the wrong JSON type (a null included) or outside
+// its limits reads as the key's fallback, and the log says which key and why, without echoing the
+// value; an absent key reads as the fallback without a word. Nothing here throws, so the read's
+// status and the other fields are what they would be without the key.
+//
+//   const AddedKeys main(root, "frmMain");
+//   s.frmMain.TrayIcon = main.Bool("TrayIcon", Settings::kDefaultMainWindow.TrayIcon);
+class AddedKeys {
+ public:
+  AddedKeys(const Json::Value& root, std::string_view group)
+      : group_(group), values_(Member(root, group)) {}
+
+  // true or false.
+  bool Bool(std::string_view key, bool fallback) const {
+    const Json::Value* value = Find(key);
+    if (value == nullptr) return fallback;
+    if (value->isBool()) return value->asBool();
+    return Refuse(key, KindOf(*value) + ", not true or false", fallback ? "true" : "false",
+                  fallback);
+  }
+
+  // A whole number from `lowest` to `highest`; a number with a fraction is of the wrong type.
+  int32_t Int(std::string_view key, int32_t lowest, int32_t highest, int32_t fallback) const {
+    const Json::Value* value = Find(key);
+    if (value == nullptr) return fallback;
+    if (!value->isInt64()) {
+      return Refuse(key, KindOf(*value) + ", not a whole number", std::to_string(fallback),
+                    fallback);
+    }
+    const int64_t number = value->asInt64();
+    if (number < lowest || number > highest) {
+      return Refuse(key, "outside " + std::to_string(lowest) + " to " + std::to_string(highest),
+                    std::to_string(fallback), fallback);
+    }
+    return static_cast<int32_t>(number);
+  }
+
+  // A string of at most `maxBytes` bytes that `valid` (when given) accepts.
+  std::string String(std::string_view key, const std::string& fallback, size_t maxBytes,
+                     bool (*valid)(std::string_view) = nullptr) const {
+    const Json::Value* value = Find(key);
+    if (value == nullptr) return fallback;
+    const std::string shown = "\"" + fallback + "\"";
+    if (!value->isString()) return Refuse(key, KindOf(*value) + ", not a string", shown, fallback);
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    value->getString(&begin, &end);
+    const std::string_view text(begin, static_cast<size_t>(end - begin));
+    if (text.size() > maxBytes) {
+      return Refuse(key, "longer than " + std::to_string(maxBytes) + " bytes", shown, fallback);
+    }
+    if (valid != nullptr && !valid(text)) return Refuse(key, "not understood", shown, fallback);
+    return std::string(text);
+  }
+
+ private:
+  const Json::Value* Find(std::string_view key) const {
+    return values_ != nullptr ? Member(*values_, key) : nullptr;
+  }
+
+  static std::string KindOf(const Json::Value& value) {
+    switch (value.type()) {
+      case Json::nullValue:
+        return "null";
+      case Json::intValue:
+      case Json::uintValue:
+      case Json::realValue:
+        return "a number";
+      case Json::stringValue:
+        return "a string";
+      case Json::booleanValue:
+        return "true or false";
+      case Json::arrayValue:
+        return "a list";
+      case Json::objectValue:
+        return "an object";
+    }
+    return "of an unknown kind";
+  }
+
+  template <class T>
+  T Refuse(std::string_view key, const std::string& why, const std::string& shown,
+           T fallback) const {
+    LogLine("\"" + std::string(key) + "\" in \"" + std::string(group_) + "\" is " + why +
+            "; it reads as " + shown);
+    return fallback;
+  }
+
+  std::string_view group_;
+  const Json::Value* values_;  // the group, or null when the file has none
+};
+
+// Every added key, read before the keys the file format has always had, so that a conversion error
+// there (which stops the read) leaves them as the file gives them.
+void ReadAddedKeys(const Json::Value& root, Settings& s) {
+  const AddedKeys main(root, "frmMain");
+  s.frmMain.TrayIcon = main.Bool("TrayIcon", Settings::kDefaultMainWindow.TrayIcon);
+}
+
 // A thousand times any real settings file; a larger one is not taken for one, and reading it
 // would hold up the start (a link to /dev/zero would read until memory runs out).
 constexpr size_t kMaxFileBytes = size_t{1} << 20;
@@ -73,7 +174,6 @@ void ReadMainWindow(const Json::Value& group, const ScreenSize& screen, Settings
   if (main.AppPositionY > H - main.AppHeight) main.AppPositionY = H - main.AppHeight;
   main.Maximized = group.get("Maximized", defaults.Maximized).asBool();
   main.AlwaysOnTop = group.get("AlwaysOnTop", defaults.AlwaysOnTop).asBool();
-  main.TrayIcon = group.get("TrayIcon", defaults.TrayIcon).asBool();
 }
 
 Json::Value MainWindowJson(const Settings::_frmMain& main) {
@@ -166,6 +266,7 @@ int Settings::Read(const std::string& path, const ScreenSize& screen) {
   }
 
   // A conversion error in any group stops the read there: the groups after it stay unread.
+  ReadAddedKeys(root, *this);
   try {
     ReadMainWindow(Group(root, "frmMain"), screen, frmMain);
     ReadLogging(Group(root, "Logging"), Logging);

@@ -70,7 +70,9 @@ class Settings {
   /// file holds, with the main window's size and place kept on `screen` (the primary screen in
   /// device-independent pixels, whose usable height leaves 32 pixels for a task bar). A protected
   /// "Password" is turned back into the plain secret; one that cannot be turned back now leaves
-  /// `Totp.Password` as it was and is remembered for Write.
+  /// `Totp.Password` as it was and is remembered for Write. A key this program added to the
+  /// format (`frmMain.TrayIcon`) never changes the status: a value of it that cannot be used reads
+  /// as the key's default, and the log says so.
   /// Returns 0 when the file was read; 1 when a value could not be converted (the read stopped at
   /// that field, the fields before it are set, the rest keep their defaults, and the TOTP group
   /// is unread when the error came before it); 2 when there is no file, it cannot be opened, it

@@ -2,10 +2,13 @@
 // groups that are missing or of the wrong kind.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 
+#include "log/Log.h"
 #include "platform/base/Screen.h"
 #include "platform/protect/KeyStore.h"
 #include "platform/protect/Protect.h"
@@ -43,8 +46,33 @@ Settings Defaults() {
   return s;
 }
 
+// The lines the log receives while it lives.
+class LogRecorder {
+ public:
+  LogRecorder() { CSingleton<CLog>::Instance()->callbackLog.Bind<&LogRecorder::OnLog>(this); }
+  ~LogRecorder() { CSingleton<CLog>::Instance()->callbackLog.Unbind(this); }
+  LogRecorder(const LogRecorder&) = delete;
+  LogRecorder& operator=(const LogRecorder&) = delete;
+
+  std::string Lines() const {
+    const std::lock_guard lock(mutex_);
+    return lines_;
+  }
+
+ private:
+  void OnLog(const char* line) {
+    const std::lock_guard lock(mutex_);
+    lines_ += line;
+  }
+  mutable std::mutex mutex_;
+  std::string lines_;
+};
+
 class SettingsRead : public testing::Test {
  protected:
+  template <size_t N>
+  void RunCases(const ReadCase (&cases)[N]);
+
   // Protected values in this table are damaged on purpose; no key store is needed for them.
   const ScopedKeyStoresForTesting stores_{KeyStoreList{}};
   TempFolder folder;
@@ -138,11 +166,6 @@ TEST_F(SettingsRead, CasesTable) {
          s.frmMain.AppWidth = 400;
          s.frmMain.AppPositionY = 40;
        }},
-      {"TrayIcon false is taken", R"({"frmMain": {"TrayIcon": false}})", 0, nothing},
-      {"TrayIcon as a string stops the read after the earlier fields",
-       R"({"frmMain": {"AlwaysOnTop": true, "TrayIcon": "on"},
-           "Totp": {"RefreshAutomatically": false}})",
-       1, [](Settings& s) { s.frmMain.AlwaysOnTop = true; }},
       {"MaxFileSize negative", R"({"Logging": {"MaxFileSize": -1}})", 0, nothing},
       {"MaxFileSize 0 is kept", R"({"Logging": {"MaxFileSize": 0}})", 0,
        [](Settings& s) { s.Logging.MaxFileSize = 0; }},
@@ -188,6 +211,89 @@ TEST_F(SettingsRead, CasesTable) {
        [](Settings& s) { s.frmMain.AppWidth = 400; }},
   };
 
+  RunCases(cases);
+}
+
+// The keys this program added to the file. An older build reads a file that holds them as if they
+// were not there; this one takes what it understands and reads anything else as the key's
+// default, logging why: the status and every other field are what the file would give without
+// the key.
+TEST_F(SettingsRead, AddedKeysNeverStopTheRead) {
+  const auto nothing = [](Settings&) {};
+  // Every field a wrong added key must not disturb: it stands after the key in its group, and
+  // in the groups after it.
+  const auto others = [](Settings& s) {
+    s.frmMain.AlwaysOnTop = true;
+    s.Logging.LogToFile = true;
+    s.Totp.RefreshAutomatically = false;
+  };
+  const ReadCase cases[] = {
+      {"TrayIcon true is taken", R"({"frmMain": {"TrayIcon": true}})", 0,
+       [](Settings& s) { s.frmMain.TrayIcon = true; }},
+      {"TrayIcon false is taken", R"({"frmMain": {"TrayIcon": false}})", 0, nothing},
+      {"TrayIcon absent", R"({"frmMain": {"AlwaysOnTop": true}, "Logging": {"LogToFile": true},
+                              "Totp": {"RefreshAutomatically": false}})",
+       0, others},
+      {"TrayIcon as a string",
+       R"({"frmMain": {"TrayIcon": "on", "AlwaysOnTop": true}, "Logging": {"LogToFile": true},
+           "Totp": {"RefreshAutomatically": false}})",
+       0, others},
+      {"TrayIcon as a number",
+       R"({"frmMain": {"TrayIcon": 1, "AlwaysOnTop": true}, "Logging": {"LogToFile": true},
+           "Totp": {"RefreshAutomatically": false}})",
+       0, others},
+      {"TrayIcon as null",
+       R"({"frmMain": {"TrayIcon": null, "AlwaysOnTop": true}, "Logging": {"LogToFile": true},
+           "Totp": {"RefreshAutomatically": false}})",
+       0, others},
+      {"TrayIcon as an object",
+       R"({"frmMain": {"TrayIcon": {"on": true}, "AlwaysOnTop": true},
+           "Logging": {"LogToFile": true}, "Totp": {"RefreshAutomatically": false}})",
+       0, others},
+      {"TrayIcon in a group of the wrong kind", R"({"frmMain": [{"TrayIcon": true}]})", 0, nothing},
+      {"TrayIcon is kept when a key of the format stops the read",
+       R"({"frmMain": {"AppWidth": "wide", "TrayIcon": true},
+           "Totp": {"RefreshAutomatically": false}})",
+       1, [](Settings& s) { s.frmMain.TrayIcon = true; }},
+  };
+  RunCases(cases);
+}
+
+// The log names the added key that was not taken and why, but never what it held: a secret
+// pasted into the wrong line of the file stays out of the log.
+TEST_F(SettingsRead, AnAddedKeyNotTakenIsLogged) {
+  struct Row {
+    const char* file;
+    const char* logged;  // "" for no line about the key
+  } rows[] = {
+      {R"({"frmMain": {"TrayIcon": "JBSWY3DPEHPK3PXP"}})",
+       R"("TrayIcon" in "frmMain" is a string, not true or false; it reads as false)"},
+      {R"({"frmMain": {"TrayIcon": null}})",
+       R"("TrayIcon" in "frmMain" is null, not true or false; it reads as false)"},
+      {R"({"frmMain": {"TrayIcon": 1}})",
+       R"("TrayIcon" in "frmMain" is a number, not true or false; it reads as false)"},
+      {R"({"frmMain": {"TrayIcon": true}})", ""},
+      {R"({"frmMain": {}})", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    const std::string path = folder / "ventrask.json";
+    WriteFile(path, row.file);
+    LogRecorder log;
+    Settings s = StartState();
+    EXPECT_EQ(s.Read(path, kScreen), 0);
+    const std::string lines = log.Lines();
+    EXPECT_EQ(lines.find("JBSWY3DPEHPK3PXP"), std::string::npos) << lines;
+    if (*row.logged != '\0') {
+      EXPECT_NE(lines.find(row.logged), std::string::npos) << lines;
+    } else {
+      EXPECT_EQ(lines.find("TrayIcon"), std::string::npos) << lines;
+    }
+  }
+}
+
+template <size_t N>
+void SettingsRead::RunCases(const ReadCase (&cases)[N]) {
   for (const ReadCase& row : cases) {
     SCOPED_TRACE(row.name);
     const std::string path = folder / "ventrask.json";
@@ -211,7 +317,8 @@ TEST_F(SettingsRead, DefaultLeavesTheTotpGroupAlone) {
                                            .AppHeight = 300,
                                            .AppWidth = 350,
                                            .Maximized = false,
-                                           .AlwaysOnTop = false}));
+                                           .AlwaysOnTop = false,
+                                           .TrayIcon = false}));
   EXPECT_EQ(
       s.Logging,
       (Settings::_Logging{
