@@ -4,18 +4,35 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
-/// Handles `--help` (`-h`) and `--version` (`-v`): prints the usage or "ventrask <release>" (the
-/// release the package and the manual page name, "0.0.1"; the About box shows the four-part file
-/// version of the executable) to standard output and returns 0. Without a display to show a
-/// window on, prints one line to standard error and returns 1. Otherwise returns nothing and the
-/// program starts; every other argument but `--minimized` is ignored. Needs no display and no
-/// application object.
-std::optional<int> HandleCommandLine(int argc, char** argv);
+/// The program's own options, read exactly as written: a single-dash word is never a bundle of
+/// one-letter options, so Qt's options (`-style fusion`, `-reverse`, `-platform xcb`) are left for
+/// the application object. Words that are not options are not looked at.
+struct CommandLine {
+  bool help = false;       ///< -h, --help
+  bool version = false;    ///< -v, --version
+  bool minimized = false;  ///< --minimized
+  bool copy = false;       ///< --copy: the current code onto the clipboard
+  bool print = false;      ///< --print: the current code on standard output
+  /// Every other word that starts with "-" and is none of Qt's options, in order.
+  std::vector<std::string> unknown;
+};
 
-/// True when the arguments hold `--minimized`: the window starts minimised (in the tray when the
-/// tray icon is on), as the start at login asks.
-bool StartMinimized(int argc, char** argv);
+/// Reads `argv[1..argc)`. Qt's options are recognised as the application object reads them
+/// (with one or two dashes, a value in the next word where the option takes one, or after "="
+/// for -style and -stylesheet) and skipped with their values; "--" ends the options.
+CommandLine ReadCommandLine(int argc, char** argv);
+
+/// Reports each unknown option on standard error ("Unknown option --minimised, ignored."); then
+/// handles `--help` and `--version`: prints the usage or "ventrask <release>" (the release the
+/// package and the manual page name, "0.0.1"; the About box shows the four-part file version of
+/// the executable) to standard output and returns 0. `--print` prints the current code (see
+/// PrintCode) and returns its status. Without a display to show a window on, prints one line to
+/// standard error and returns 1. Otherwise returns nothing and the program starts. Needs no
+/// display and no application object.
+std::optional<int> HandleCommandLine(const CommandLine& line);
 
 /// True when Qt's platform (QT_QPA_PLATFORM, or the default when it is unset or empty) needs a
 /// window system and neither DISPLAY nor WAYLAND_DISPLAY names one.

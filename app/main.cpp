@@ -1,5 +1,5 @@
-// The program's entry point. Besides --help, --version and --minimized the command line is not
-// used.
+// The program's entry point. Of the command line it reads only its own options (CommandLine.h);
+// Qt's own reach the application object.
 #include "app/CommandLine.h"
 #include "app/FormMain.h"
 #include "app/Forms.h"
@@ -13,7 +13,8 @@
 
 int main(int argc, char** argv) {
   KeepMemoryPrivate();  // before anything can hold the secret
-  if (const std::optional<int> done = HandleCommandLine(argc, argv)) return *done;
+  const CommandLine line = ReadCommandLine(argc, argv);
+  if (const std::optional<int> done = HandleCommandLine(line)) return *done;
   // Before anything connects to the session bus: one that does not answer is left out.
   const SessionBusCheck bus = UseSessionBusOnlyIfItAnswers();
   const bool choseX11 = PreferX11();
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
   // A second start for the same settings file brings the first one's window forward instead.
   SingleInstance instance(QStringLiteral(VENTRASK_APP_ID), SettingsFileName(), bus.usable);
   if (!instance.Claim()) return 0;
-  const bool minimized = StartMinimized(argc, argv);
+  const bool minimized = line.minimized;
   return app.Start([&app, &instance, &bus, minimized] {
     CreateForms(app);
     // Only now has the log its file: the start's own lines go there too.

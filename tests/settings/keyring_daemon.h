@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <libsecret/secret.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -121,6 +122,24 @@ inline void Start(bool unlocked) {
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);  // the daemon itself goes on in the background
   ASSERT_TRUE(WaitFor(ServiceOwned)) << "the daemon does not take the Secret Service name";
+}
+
+/// Locks the default collection, as the keyring does after a time or when the user asks.
+inline void LockDefaultKeyring() {
+  GError* error = nullptr;
+  SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+  ASSERT_NE(service, nullptr) << error->message;
+  SecretCollection* collection = secret_collection_for_alias_sync(
+      service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
+  ASSERT_NE(collection, nullptr) << (error ? error->message : "no default collection");
+  GList objects{collection, nullptr, nullptr};
+  GList* locked = nullptr;
+  EXPECT_EQ(secret_service_lock_sync(service, &objects, nullptr, &locked, &error), 1)
+      << (error ? error->message : "");
+  g_list_free_full(locked, g_object_unref);
+  EXPECT_TRUE(secret_collection_get_locked(collection));
+  g_object_unref(collection);
+  g_object_unref(service);
 }
 
 inline void Restart(bool unlocked) {

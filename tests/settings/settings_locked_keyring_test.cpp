@@ -2,7 +2,6 @@
 // stored secret: it is neither lost nor replaced by a new key. Each case locks the keyring, so
 // each starts with a daemon of its own, unlocked as at a log-in.
 #include <gtest/gtest.h>
-#include <libsecret/secret.h>
 
 #include <string>
 
@@ -13,23 +12,6 @@
 #include "tests/support/TestFiles.h"
 
 namespace {
-
-void LockDefaultKeyring() {
-  GError* error = nullptr;
-  SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
-  ASSERT_NE(service, nullptr) << error->message;
-  SecretCollection* collection = secret_collection_for_alias_sync(
-      service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
-  ASSERT_NE(collection, nullptr) << (error ? error->message : "no default collection");
-  GList objects{collection, nullptr, nullptr};
-  GList* locked = nullptr;
-  EXPECT_EQ(secret_service_lock_sync(service, &objects, nullptr, &locked, &error), 1)
-      << (error ? error->message : "");
-  g_list_free_full(locked, g_object_unref);
-  EXPECT_TRUE(secret_collection_get_locked(collection));
-  g_object_unref(collection);
-  g_object_unref(service);
-}
 
 class LockedKeyring : public testing::Test {
  protected:
@@ -51,7 +33,7 @@ TEST_F(LockedKeyring, StoredSecretIsKeptAndItsKeyNeverReplaced) {
   const std::string stored = StoredPassword(ReadFile(path).value_or(""));
   ASSERT_EQ(stored.rfind("ventrask-protected:2:ss:", 0), 0u) << stored;
 
-  LockDefaultKeyring();
+  keyring_daemon::LockDefaultKeyring();
 
   const UnprotectResult result = Unprotect(stored);
   EXPECT_EQ(result.status, UnprotectStatus::Unavailable);
