@@ -1,7 +1,6 @@
 #include "platform/desktop/Application.h"
 
 #include <QCloseEvent>
-#include <QTimer>
 #include <QWidget>
 #include <utility>
 
@@ -57,11 +56,11 @@ QWidget* TApplication::MainForm() const {
 int TApplication::Run() {
   QWidget* main = MainForm();
   if (main == nullptr) return 0;
+  // Back before the showing: the platform loads plugins of its own when it makes the first
+  // window (Wayland's shell integration, without which the window never reaches the desktop,
+  // and its window decorations). The showing reads no picture: the built forms hold theirs.
+  if (!pluginPaths_.isEmpty()) setLibraryPaths(std::exchange(pluginPaths_, {}));
   main->show();
-  // Once the window is up, later windows (and a screen reader's bridge) find Qt's plugins again.
-  if (!pluginPaths_.isEmpty()) {
-    QTimer::singleShot(0, this, [this] { setLibraryPaths(std::exchange(pluginPaths_, {})); });
-  }
   return exec();
 }
 
@@ -69,7 +68,8 @@ int TApplication::Start(const std::function<void()>& steps) {
   // The first window shows PNG and XPM pictures only, which Qt reads itself. While its forms are
   // built no plugin folder is looked in: a menu bar's own icon goes through an image reader that
   // would otherwise load every image-format plugin (GIF, ICO, JPEG with libjpeg, SVG with QtSvg)
-  // to ask whether it reads PNG. The platform plugin is loaded already.
+  // to ask whether it reads PNG. The platform plugin is loaded already; Run gives the folders
+  // back before it shows the main form.
   pluginPaths_ = libraryPaths();
   setLibraryPaths({});
   try {

@@ -37,13 +37,14 @@ class TApplication : public QApplication {
   void ShowException(std::exception_ptr error);
 
   /// Shows the main form and runs the event loop until the main form has closed. Qt's plugin
-  /// folders, set aside by Start, are looked in again from the loop's first turn.
+  /// folders, set aside by Start, are looked in again from just before the showing, which needs
+  /// the platform's own plugins (Wayland's shell integration).
   int Run();
 
   /// Runs the start-up `steps` (create the forms, run the loop); whatever they throw is shown in
   /// the standard error box and ends the program. Always returns 0, the program's exit code.
-  /// Until Run has shown the main form (or the steps end), Qt looks in no plugin folder: the
-  /// first window needs none, and looking loads image-format plugins for nothing.
+  /// Until Run shows the main form (or the steps end), Qt looks in no plugin folder: building
+  /// the forms needs none, and looking loads image-format plugins for nothing.
   int Start(const std::function<void()>& steps);
 
   /// Destroys the created forms in the reverse order of their creation (the destructor does this
