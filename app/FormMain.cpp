@@ -198,12 +198,32 @@ void TfrmMain::btnGenerateClick(QObject*) {
 }
 
 void TfrmMain::btnCopyToClipboardClick(QObject*) {
+  const COtpRefresh::Outcome outcome = CopyCode();
+  if (outcome == COtpRefresh::Outcome::Warn) ShowWarning();
+}
+
+COtpRefresh::Outcome TfrmMain::CopyCode() {
   // An expired code, or one of another step or secret, is no use to paste: the current one is
   // made first, as the generate button would.
-  ShowOutcome(refresh_.Copy(appSettings.Totp.Password, Now()));
+  const COtpRefresh::Outcome outcome = refresh_.Copy(appSettings.Totp.Password, Now());
+  ShowPanel();
   const std::string& code = refresh_.Code();
   // A code is kept out of clipboard managers' history.
   if (!code.empty()) SetClipboardSecret(code);
+  return outcome;
+}
+
+std::string TfrmMain::CopyOnRequest() {
+  const COtpRefresh::Outcome outcome = CopyCode();
+  if (outcome == COtpRefresh::Outcome::Warn) {
+    QTimer::singleShot(0, this, [this] { ShowWarning(); });
+  }
+  if (!refresh_.Code().empty()) return {};
+  // No code: an empty secret and a missing HMAC module say why on the status line; any other
+  // failure is a secret that is not base32 (whose box may be open already).
+  const std::string& status = refresh_.Status();
+  if (appSettings.Totp.Password.empty() || status.starts_with("The code cannot")) return status;
+  return "Failed to decode password as base32.";
 }
 
 void TfrmMain::tmrRefreshOtpTimer(QObject*) {
@@ -224,12 +244,13 @@ void TfrmMain::ShowPanel() {
 
 void TfrmMain::ShowOutcome(COtpRefresh::Outcome outcome) {
   ShowPanel();
-  if (outcome == COtpRefresh::Outcome::Warn) {
-    // Ticks go on under the modal box; the panel asks for no second box until this one closes.
-    ShowMessageBox(this, windowTitle(), "Failed to decode password as base32.",
-                   MessageIcon::Warning);
-    refresh_.WarningClosed();
-  }
+  if (outcome == COtpRefresh::Outcome::Warn) ShowWarning();
+}
+
+void TfrmMain::ShowWarning() {
+  // Ticks go on under the modal box; the panel asks for no second box until this one closes.
+  ShowMessageBox(this, windowTitle(), "Failed to decode password as base32.", MessageIcon::Warning);
+  refresh_.WarningClosed();
 }
 
 void TfrmMain::actShowLogExecute(QObject*) {

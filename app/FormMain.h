@@ -56,6 +56,13 @@ class TfrmMain : public QMainWindow {
   /// tray when the tray icon is on. Call before the window is first shown.
   void StartMinimized();
 
+  /// Copies the current code as the copy button does, for a request from outside the window
+  /// (`ventrask --copy`, the copy shortcut): the window is neither shown nor raised. Returns ""
+  /// when a code is on the clipboard, else why there is none (the status line's text, or the
+  /// warning's); the warning box for a secret that is not base32 comes after the return, so the
+  /// requester hears at once.
+  std::string CopyOnRequest();
+
   /// The tray icon while it is shown; null when it is off or the desktop has no tray.
   CTrayIcon* TrayIcon() const { return tray_.get(); }
 
@@ -85,6 +92,9 @@ class TfrmMain : public QMainWindow {
   // The panel's code, status line and refresh rule; the handlers show what it holds.
   void ShowPanel();
   void ShowOutcome(COtpRefresh::Outcome outcome);
+  void ShowWarning();
+  // The copy of the button and of every request: the current code onto the clipboard.
+  COtpRefresh::Outcome CopyCode();
   COtpRefresh refresh_;
 
   // The log's receiver from the create handler to the first showing.

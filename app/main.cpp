@@ -1,5 +1,9 @@
 // The program's entry point. Of the command line it reads only its own options (CommandLine.h);
 // Qt's own reach the application object.
+#include <QTimer>
+#include <cstdio>
+#include <string>
+
 #include "app/CommandLine.h"
 #include "app/FormMain.h"
 #include "app/Forms.h"
@@ -22,9 +26,11 @@ int main(int argc, char** argv) {
   if (choseX11) ForgetPlatformChoice();
   // A second start for the same settings file brings the first one's window forward instead.
   SingleInstance instance(QStringLiteral(VENTRASK_APP_ID), SettingsFileName(), bus.usable);
-  if (!instance.Claim()) return 0;
-  const bool minimized = line.minimized;
-  return app.Start([&app, &instance, &bus, minimized] {
+  // --copy beside a running program asks that one, which owns the clipboard already.
+  if (line.copy) instance.AskToCopyInstead();
+  if (!instance.Claim()) return instance.RequestStatus();
+  const bool minimized = line.minimized || line.copy;
+  return app.Start([&app, &instance, &bus, minimized, &line] {
     CreateForms(app);
     // Only now has the log its file: the start's own lines go there too.
     CLog* log = CSingleton<CLog>::Instance();
@@ -32,7 +38,16 @@ int main(int argc, char** argv) {
     if (!instance.Note().empty())
       log->Write("One window per settings file: %s\n", instance.Note().c_str());
     instance.SetActivateHandler([] { frmMain->BringToFront(); });
+    instance.SetCopyHandler([] { return frmMain->CopyOnRequest(); });
     if (minimized) frmMain->StartMinimized();
+    // With nothing running, --copy starts the program out of sight and copies there: the
+    // clipboard needs an owner that stays.
+    if (line.copy) {
+      QTimer::singleShot(0, frmMain, [] {
+        const std::string why = frmMain->CopyOnRequest();
+        if (!why.empty()) std::fprintf(stderr, "ventrask: no code was copied: %s\n", why.c_str());
+      });
+    }
     app.Run();
   });
 }

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 namespace {
 
@@ -28,6 +29,11 @@ namespace {
 // not hang the second start as well. The same bound holds for each call to the bus itself.
 constexpr int kActivateTimeoutMs = 3000;
 constexpr int kBusTimeoutMs = 2000;
+// Connections to the socket name that may wait for their request at once; more are dropped.
+constexpr int kMaxPeers = 8;
+// The copy request over the socket name and its answers: "ok", or "no " and the reason.
+constexpr std::string_view kCopyRequest = "copy\n";
+constexpr size_t kMaxAnswer = 4096;
 
 // RequestName's flag and answers (the values D-Bus itself defines).
 constexpr uint kDoNotQueue = 4;
@@ -135,6 +141,10 @@ void SingleInstance::SetActivateHandler(std::function<void()> handler) {
   onActivate_ = std::move(handler);
 }
 
+void SingleInstance::SetCopyHandler(std::function<std::string()> handler) {
+  onCopy_ = std::move(handler);
+}
+
 void SingleInstance::Activate(const QVariantMap&) {
   if (onActivate_) onActivate_();
 }
@@ -164,6 +174,16 @@ bool SingleInstance::Claim() {
     if (socketFd_ >= 0) close(socketFd_);
     if (lockFd_ >= 0) close(lockFd_);
     socketFd_ = lockFd_ = -1;
+    if (askToCopy_) {
+      const std::string why = socketName == Lock::HeldByAnother
+                                  ? AskRunningToCopy()
+                                  : "the program running for it cannot be reached (" + note_ + ")";
+      if (!why.empty()) {
+        std::fprintf(stderr, "ventrask: no code was copied: %s\n", why.c_str());
+        requestStatus_ = 1;
+      }
+      return false;
+    }
     const char* what = "in another session";
     if (useBus_ && QDBusConnection::sessionBus().isConnected()) {
       what = WaitForService() && AskRunningToActivate()
@@ -227,6 +247,14 @@ bool SingleInstance::TakeServiceNow() {
   if (!ExportObject()) return true;
   // Taking the name is atomic on the bus: of two starts at the same moment one gets it.
   if (TookService(bus.call(RequestServiceMessage(), QDBus::Block, kBusTimeoutMs))) return true;
+  if (askToCopy_) {
+    std::fprintf(stderr,
+                 "ventrask: no code was copied: the program running for %s cannot be reached "
+                 "(%s)\n",
+                 settingsFile_.c_str(), note_.c_str());
+    requestStatus_ = 1;
+    return false;
+  }
   std::fprintf(stderr, "ventrask: already running for %s%s\n", settingsFile_.c_str(),
                AskRunningToActivate() ? "; its window was brought to the front"
                                       : "; it did not answer the request to show its window");
@@ -279,11 +307,11 @@ SingleInstance::Lock SingleInstance::TakeSocketName() {
   if (fd < 0) return Lock::Unusable;
   if (bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 && listen(fd, 8) == 0) {
     socketFd_ = fd;
-    // A later start only connects to see who holds the name; its connection is taken and
-    // dropped at once so that the queue never fills.
+    // A later start connects to see who holds the name, and a copy request sends its line.
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, [fd] {
-      for (int peer; (peer = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) close(peer);
+    connect(notifier, &QSocketNotifier::activated, this, [this, fd] {
+      for (int peer; (peer = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;)
+        AnswerPeer(peer);
     });
     return Lock::Taken;
   }
@@ -303,6 +331,88 @@ SingleInstance::Lock SingleInstance::TakeSocketName() {
       "the socket name @" + name + " is taken by " +
       (known ? "user " + std::to_string(peer.uid) : std::string("a process that does not answer")));
   return Lock::Unusable;
+}
+
+void SingleInstance::AnswerPeer(int peer) {
+  // Any local user can connect to an abstract name: only this user's own processes are heard.
+  ucred cred{};
+  socklen_t size = sizeof cred;
+  if (getsockopt(peer, SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0 || cred.uid != getuid() ||
+      peers_ >= kMaxPeers) {
+    close(peer);
+    return;
+  }
+  ++peers_;
+  auto* notifier = new QSocketNotifier(peer, QSocketNotifier::Read, this);
+  auto* deadline = new QTimer(notifier);
+  deadline->setSingleShot(true);
+  // A peer that never sends its request nor its end is dropped after the requester's own bound.
+  auto finish = [this, notifier, deadline, peer] {
+    deadline->stop();
+    notifier->setEnabled(false);
+    notifier->deleteLater();
+    close(peer);
+    --peers_;
+  };
+  connect(deadline, &QTimer::timeout, notifier, finish);
+  connect(notifier, &QSocketNotifier::activated, notifier, [this, peer, finish] {
+    char request[16];
+    const ssize_t got = recv(peer, request, sizeof request, 0);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (got > 0 && std::string_view(request, static_cast<size_t>(got)) == kCopyRequest) {
+      const std::string why = onCopy_ ? onCopy_() : std::string("the program is still starting");
+      std::string answer = why.empty() ? "ok\n" : "no " + why + "\n";
+      if (answer.size() > kMaxAnswer) answer = answer.substr(0, kMaxAnswer - 1) + "\n";
+      // The requester may have given up; its end must not end this process (SIGPIPE).
+      (void)!send(peer, answer.data(), answer.size(), MSG_NOSIGNAL);
+    }
+    finish();
+  });
+  deadline->start(kActivateTimeoutMs);
+}
+
+std::string SingleInstance::AskRunningToCopy() {
+  const std::string name = InstanceSocketName(settingsFile_);
+  socklen_t length = 0;
+  const sockaddr_un address = AbstractAddress(name, length);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return std::string("no socket: ") + std::strerror(errno);
+  // A program that hangs must not hang the request as well.
+  const timeval bound{kActivateTimeoutMs / 1000, (kActivateTimeoutMs % 1000) * 1000};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
+  std::string answer;
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+    answer = std::string("the running program cannot be reached: ") + std::strerror(errno);
+  } else if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != getuid()) {
+    // The name changed hands since it was looked at: the code goes to nobody else.
+    answer = "the socket name @" + name + " is held by another user";
+  } else if (send(fd, kCopyRequest.data(), kCopyRequest.size(), MSG_NOSIGNAL) !=
+             static_cast<ssize_t>(kCopyRequest.size())) {
+    answer = std::string("the request cannot be sent: ") + std::strerror(errno);
+  } else {
+    std::string reply;
+    char buffer[512];
+    ssize_t got = 0;
+    while (reply.find('\n') == std::string::npos && reply.size() < kMaxAnswer &&
+           (got = recv(fd, buffer, sizeof buffer, 0)) > 0) {
+      reply.append(buffer, static_cast<size_t>(got));
+    }
+    reply = reply.substr(0, reply.find('\n'));
+    if (reply == "ok") {
+      answer.clear();
+    } else if (reply.starts_with("no ")) {
+      answer = reply.substr(3);
+    } else {
+      answer = got < 0 ? "the running program did not answer in time"
+                       : "the running program did not take the request (a program of an older "
+                         "release? start it again)";
+    }
+  }
+  close(fd);
+  return answer;
 }
 
 SingleInstance::Lock SingleInstance::TakeLockFile() {

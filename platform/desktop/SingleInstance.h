@@ -61,6 +61,18 @@ class SingleInstance : public QObject {
   /// What an Activate request runs in the process that has the file (on its UI thread).
   void SetActivateHandler(std::function<void()> handler);
 
+  /// Makes Claim(), when another process has the file, ask that one to copy its current code
+  /// instead of showing its window: `ventrask --copy`. Call before Claim().
+  void AskToCopyInstead() { askToCopy_ = true; }
+
+  /// What a copy request runs in the process that has the file (on its UI thread): copies the
+  /// code and returns "" or, when there is no code to copy, the reason for the requester.
+  void SetCopyHandler(std::function<std::string()> handler);
+
+  /// After a Claim() that returned false: the status the process should end with (0, or 1 when
+  /// a copy request failed; its reason is then on standard error).
+  int RequestStatus() const { return requestStatus_; }
+
   /// The object path the instance answers on: the application id with "." replaced by "/".
   QString ObjectPath() const;
 
@@ -73,6 +85,11 @@ class SingleInstance : public QObject {
   Lock TakeSocketName();
   Lock TakeLockFile();
   bool AskRunningToActivate();
+  // Over the socket name: "" when the code was copied, else why not.
+  std::string AskRunningToCopy();
+  void AnswerPeer(int peer);
+  // A peer of the socket name has sent its request (or its end, for a start that only looked).
+  void ReadRequest(int peer);
   QDBusMessage RequestServiceMessage() const;
   // Exports the object that answers Activate; done before the name is asked for.
   bool ExportObject();
@@ -92,4 +109,8 @@ class SingleInstance : public QObject {
   bool ownsService_ = false;
   std::string note_;
   std::function<void()> onActivate_;
+  std::function<std::string()> onCopy_;
+  bool askToCopy_ = false;
+  int requestStatus_ = 0;
+  int peers_ = 0;  // connections to the socket name waiting for their request
 };

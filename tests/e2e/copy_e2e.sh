@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# `ventrask --copy`: beside a running program it has that one copy its code (another process
+# reads oathtool's code from the clipboard), exits 0 at once and raises no window, while another
+# program's window keeps the keyboard; a program with no code to copy has its copy say why (exit
+# 1, the reason on standard error, the warning box in the program for a secret that is not
+# base32); with nothing running, the program starts out of sight and copies there.
+set -euo pipefail
+. "$(dirname "$0")/lib.sh"
+
+secret=JBSWY3DPEHPK3PXP
+started=()
+trap 'for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done' EXIT
+
+# A copy of the program whose settings hold the password $1.
+install_with_password() {
+  e2e_install_copy
+  printf '{ "Totp": { "Password": "%s" } }\n' "$1" >"$settings"
+  chmod 600 "$settings"
+}
+
+# Runs `ventrask --copy` of the copy in $app_dir; sets copy_status, and copy_err to its standard
+# error. Fails when it maps a window or runs over 10 s.
+run_copy() {
+  local pid
+  copy_status=""
+  "$app_dir/ventrask" --copy >"$app_dir/copy.out" 2>"$app_dir/copy.err" &
+  pid=$!
+  for _ in $(seq 100); do
+    if xdotool search --all --onlyvisible --pid "$pid" --name . >/dev/null 2>&1; then
+      kill "$pid" 2>/dev/null || true
+      fail "--copy opened a window"
+    fi
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid" && copy_status=0 || copy_status=$?
+      break
+    fi
+    sleep 0.1
+  done
+  [[ -n "$copy_status" ]] || { kill "$pid"; fail "--copy did not end"; }
+  copy_err=$(cat "$app_dir/copy.err")
+  [[ ! -s "$app_dir/copy.out" ]] || fail "--copy wrote to standard output: $(cat "$app_dir/copy.out")"
+}
+
+# Another program's window, which has the keyboard; sets other_window.
+other_program() {
+  xmessage -name other "another program" &
+  started+=($!)
+  for _ in $(seq 100); do
+    other_window=$(xdotool search --onlyvisible --classname '^other$' 2>/dev/null | head -n1) && [[ -n "$other_window" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$other_window" ]] || fail "xmessage shows no window"
+  xdotool windowactivate --sync "$other_window" 2>/dev/null || xdotool windowfocus --sync "$other_window"
+  e2e_wait_active "$other_window" || fail "xmessage does not get the keyboard"
+}
+
+# Beside a running program.
+install_with_password "$secret"
+e2e_start
+started+=("$app_pid")
+running_window=$window
+other_program
+for attempt in 1 2; do
+  expected=$(e2e_reference_code "$secret")
+  run_copy
+  [[ "$copy_status" == 0 ]] || fail "--copy ended with $copy_status: $copy_err"
+  [[ -z "$copy_err" ]] || fail "--copy wrote to standard error: $copy_err"
+  e2e_wait_clipboard "$expected" "$(e2e_reference_code "$secret")" && break
+  ((attempt == 1)) || fail "clipboard '$(e2e_clipboard)', oathtool '$expected'"
+done
+[[ "$(xdotool getactivewindow)" == "$other_window" ]] || fail "the keyboard left the other program"
+# The same mark for clipboard managers as the button's copy.
+e2e_clipboard_targets | grep -qx 'x-kde-passwordManagerHint' ||
+  fail "the copied code is not marked for clipboard managers"
+[[ "$(xdotool getactivewindow)" != "$running_window" ]] || fail "the window was raised"
+
+# No code: the reason comes back, from a program with no secret and from one whose secret is not
+# base32 (which also shows its warning box, as its Copy does).
+for row in "empty||No password set - open settings!" "bad|NOT-BASE32!|Failed to decode password as base32."; do
+  IFS='|' read -r name password reason <<<"$row"
+  install_with_password "$password"
+  e2e_start
+  started+=("$app_pid")
+  run_copy
+  [[ "$copy_status" == 1 ]] || fail "$name: --copy ended with $copy_status"
+  [[ "$copy_err" == "ventrask: no code was copied: $reason" ]] || fail "$name: stderr '$copy_err'"
+  if [[ "$name" == bad ]]; then
+    box=""
+    for _ in $(seq 100); do
+      for id in $(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Ventrask$' 2>/dev/null); do
+        [[ "$id" != "$window" ]] && box=$id
+      done
+      [[ -n "$box" ]] && break
+      sleep 0.1
+    done
+    [[ -n "$box" ]] || fail "the running program shows no warning box"
+  fi
+done
+
+# Nothing running: the program starts, copies, and keeps the clipboard; no window on the screen.
+install_with_password "$secret"
+expected=$(e2e_reference_code "$secret")
+"$app_dir/ventrask" --copy >"$app_dir/stdout" 2>&1 &
+app_pid=$!
+started+=("$app_pid")
+e2e_wait_clipboard "$expected" "$(e2e_reference_code "$secret")" ||
+  fail "clipboard '$(e2e_clipboard)', oathtool '$expected': $(cat "$app_dir/stdout")"
+kill -0 "$app_pid" || fail "the program did not stay to own the clipboard"
+if xdotool search --all --onlyvisible --pid "$app_pid" --name . >/dev/null 2>&1; then
+  fail "a window came on the screen"
+fi
+echo "copy: ok"
