@@ -50,7 +50,10 @@ function(ventrask_add_gtest target)
   if(T_QT_MAIN)
     if(NOT TARGET ventrask_qt_main_lib)
       add_library(ventrask_qt_main_lib STATIC "${VENTRASK_TEST_SUPPORT}/qt_main.cpp")
-      target_link_libraries(ventrask_qt_main_lib PUBLIC GTest::gtest PRIVATE ventrask_desktop)
+      target_link_libraries(ventrask_qt_main_lib PUBLIC GTest::gtest
+                            PRIVATE ventrask_desktop ventrask_base)
+      target_compile_definitions(ventrask_qt_main_lib
+                                 PRIVATE "VENTRASK_TEST_MODULE_DIR=\"${VENTRASK_MODULE_BUILD_DIR}\"")
     endif()
     target_link_libraries(${target} PRIVATE ventrask_qt_main_lib)
   else()
@@ -120,36 +123,49 @@ function(ventrask_finish_variant_targets)
   endif()
 endfunction()
 
-# ventrask_add_module(<target> OUTPUT <file name> SOURCES ... [LIBS ...] [RELEASE <text>]
-#                     [NO_INSTALL])
+# ventrask_add_module(<target> OUTPUT <file name> SOURCES ... [LIBS ...]
+#                     BUILD_ID <header> <constant> [NO_INSTALL])
 #
 # One of the program's modules (platform/base/Module.h): a shared object loaded on first use,
 # built beside the program, and installed beside it (a copy of its own) or into the package's
 # private library folder. It needs no run path of its own (it links only system libraries), and
-# only what it marks for export is seen from outside. Each says which build it belongs to
-# (platform/base/ModuleRelease.cpp); RELEASE makes a test's module claim another one, and
-# NO_INSTALL keeps a test's module out of the installation.
+# only what it marks for export is seen from outside. BUILD_ID writes the header
+# `<build tree>/include/<header>` with `inline constexpr const char* <constant>`, the module's
+# GNU build id, each time the module is linked anew: the code that loads the module includes it,
+# so that it accepts that very build and no other. NO_INSTALL keeps a test's module out of the
+# installation.
 function(ventrask_add_module target)
-  cmake_parse_arguments(M "NO_INSTALL" "OUTPUT;RELEASE" "SOURCES;LIBS" ${ARGN})
-  add_library(${target} MODULE ${M_SOURCES} "${PROJECT_SOURCE_DIR}/platform/base/ModuleRelease.cpp")
-  target_link_libraries(${target} PRIVATE ${M_LIBS} ventrask_buildconfig)
-  if(M_RELEASE)
-    target_compile_definitions(${target} PRIVATE "VENTRASK_MODULE_RELEASE=\"${M_RELEASE}\"")
-  endif()
+  cmake_parse_arguments(M "NO_INSTALL" "OUTPUT" "SOURCES;LIBS;BUILD_ID" ${ARGN})
+  add_library(${target} MODULE ${M_SOURCES})
+  target_link_libraries(${target} PRIVATE ${M_LIBS})
   set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX "" OUTPUT_NAME "${M_OUTPUT}"
                         LIBRARY_OUTPUT_DIRECTORY "${VENTRASK_MODULE_BUILD_DIR}"
                         CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
                         SKIP_BUILD_RPATH ON)
-  # Every shared object of a Debian package names libc, even one that calls nothing of it (the
-  # HMAC module calls only libre); Debian's compiler links --as-needed, which would drop it. (A
-  # --push-state/--pop-state pair around -lc does not keep it.) A module names only libraries it
-  # uses anyway.
-  target_link_options(${target} PRIVATE -Wl,--no-as-needed -lc)
+  # Every shared object of a Debian package names libc, even one that calls nothing of it;
+  # Debian's compiler links --as-needed, which would drop it. (A --push-state/--pop-state pair
+  # around -lc does not keep it.) A module names only libraries it uses anyway. The build id is
+  # asked for by name: the loader compares it, and stripping keeps it.
+  target_link_options(${target} PRIVATE -Wl,--no-as-needed -lc -Wl,--build-id=sha1)
   # A name left unresolved fails the build, not the first load. Sanitizer builds leave their
   # runtime's names to the program, which carries it.
   if(VENTRASK_VARIANT STREQUAL "default")
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
   endif()
+  list(LENGTH M_BUILD_ID _count)
+  if(NOT _count EQUAL 2)
+    message(FATAL_ERROR "ventrask_add_module(${target}): BUILD_ID <header> <constant> is required")
+  endif()
+  list(GET M_BUILD_ID 0 _header)
+  list(GET M_BUILD_ID 1 _constant)
+  set(_out "${PROJECT_BINARY_DIR}/include/${_header}")
+  add_custom_command(OUTPUT "${_out}"
+                     COMMAND "${CMAKE_COMMAND}" -DMODULE=$<TARGET_FILE:${target}>
+                             -DREADELF=${CMAKE_READELF} -DOUT=${_out} -DCONSTANT=${_constant}
+                             -P "${PROJECT_SOURCE_DIR}/cmake/ModuleBuildId.cmake"
+                     DEPENDS ${target} "${PROJECT_SOURCE_DIR}/cmake/ModuleBuildId.cmake"
+                     COMMENT "Build id of ${M_OUTPUT}" VERBATIM)
+  add_custom_target(${target}_build_id DEPENDS "${_out}")
   if(NOT M_NO_INSTALL)
     install(TARGETS ${target} LIBRARY DESTINATION "${VENTRASK_MODULE_INSTALL_DIR}")
   endif()

@@ -67,12 +67,6 @@ COtpRefresh::Outcome COtpRefresh::Attempt(const std::string& password, int64_t n
     case TotpStatus::NoPassword:
       status_ = "No password set - open settings!";
       return Outcome::Shown;
-    case TotpStatus::NoHmac:
-      // A broken installation, not the user's secret: said where the code would be counted.
-      status_ =
-          "The code cannot be computed: ventrask-hmac.so does not load - restart or reinstall "
-          "Ventrask!";
-      return Outcome::Shown;
     case TotpStatus::NotBase32:
       if (automatic) {
         paused_ = true;

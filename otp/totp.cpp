@@ -5,8 +5,13 @@
 #include <cstdint>
 
 #include "otp/base32.h"
-#include "otp/hmacmodule/HmacModule.h"
-#include "platform/base/Module.h"
+
+// libre's headers must not reach any other translation unit: without HAVE_STDBOOL_H they
+// #define bool/true/false, and they export global names such as list, hash, MIN and MAX.
+// re_hmac.h alone is enough here; it has no extern "C" of its own and needs <cstdint> first.
+extern "C" {
+#include <re_hmac.h>
+}
 
 namespace {
 
@@ -32,12 +37,6 @@ size_t ExactKeyLength(const std::string& text, size_t decoded) {
   }
   const size_t exact = symbols * 5 / 8;
   return exact < decoded ? exact : decoded;
-}
-
-// libre's hmac_sha1 from the HMAC module, loaded at the first code.
-VentraskHmacSha1 HmacSha1() {
-  static ModuleFunction<VentraskHmacSha1> hmac(kHmacModuleFile, kHmacSha1Symbol);
-  return hmac.Get();
 }
 
 }  // namespace
@@ -71,13 +70,8 @@ TotpStatus totp_generate(const std::string& password, int64_t now, std::string& 
     message[i] = static_cast<uint8_t>(counter >> (8 * (7 - i)));
   }
 
-  const VentraskHmacSha1 hmac = HmacSha1();
-  if (hmac == nullptr) {
-    Wipe(key, sizeof key);
-    return TotpStatus::NoHmac;
-  }
   uint8_t digest[kDigestSize];
-  hmac(key, keyLength, message, sizeof message, digest, sizeof digest);
+  hmac_sha1(key, keyLength, message, sizeof message, digest, sizeof digest);
 
   const unsigned offset = digest[kDigestSize - 1] & 0x0F;
   const uint32_t value = (static_cast<uint32_t>(digest[offset] & 0x7F) << 24) |

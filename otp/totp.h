@@ -8,7 +8,6 @@ enum class TotpStatus {
   Ok,          ///< code and expiry computed
   NoPassword,  ///< the password is empty
   NotBase32,   ///< the password holds a byte that is not base32, or gives no key byte ("A", "=")
-  NoHmac,      ///< the HMAC code (the program's module ventrask-hmac.so) cannot be loaded
 };
 
 /// Computes the six-digit TOTP code of `password` (base32 text, used exactly as given: not

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <new>
 
+#include "config/QrModuleBuild.h"
 #include "platform/base/Files.h"
 #include "platform/base/Module.h"
 #include "platform/protect/Protect.h"
@@ -32,7 +33,7 @@ void Wipe(std::vector<uint8_t>& bytes) {
 
 // The reader's entry, or nullptr with the reason in `problem`.
 VentraskQrRead QrReader(std::string* problem) {
-  static ModuleFunction<VentraskQrRead> reader(kQrModuleFile, kQrReadSymbol);
+  static ModuleFunction<VentraskQrRead> reader(kQrModuleFile, kQrModuleBuild, kQrReadSymbol);
   return reader.Get(problem);
 }
 

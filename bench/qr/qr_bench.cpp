@@ -12,6 +12,7 @@
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 
+#include "platform/base/Module.h"
 #include "settingsdialog/QrScan.h"
 
 namespace {
@@ -74,6 +75,8 @@ BENCHMARK(DecodeLargest)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // The benchmark does not sit beside the modules; the program built with it does.
+  const ScopedModuleFolderForTesting modules(VENTRASK_BENCH_MODULE_DIR);
   QGuiApplication app(argc, argv);  // fonts for the text drawn on the picture
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -1,5 +1,5 @@
-// The helpers that the key stores share, the Secret Service module among them: the key's own
-// wiping, random keys and the base64 form of keys (libsodium).
+// The helpers that the key stores share: the key's own wiping, random keys and the base64 form
+// of keys (libsodium).
 #include <sodium.h>
 
 #include <string_view>

@@ -70,8 +70,6 @@ using KeyringUnlockDone = std::function<void(KeyringUnlock, const std::string&)>
 /// dismissal (an assertion in gkd-secret-unlock.c), taking every keyring of the session with it.
 /// An unanswered prompt therefore stays up until the keyring gives up on it. Move-only; user-
 /// interface thread only.
-///
-/// Written out here in full: the Secret Service module makes handles, and the program ends them.
 class PendingUnlock {
  public:
   PendingUnlock() = default;

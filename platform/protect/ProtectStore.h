@@ -1,5 +1,4 @@
-// The key stores behind Protect.h; used only by the protection code in this folder and by its
-// Secret Service module (secretservice/).
+// The key stores behind Protect.h; used only by the protection code in this folder.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 // What a PendingUnlock holds: one unlock under way, made by the store that started it (the
-// Secret Service module), seen by its handle only through these two calls.
+// Secret Service store), seen by its handle only through these two calls.
 #pragma once
 
 namespace protect_store {

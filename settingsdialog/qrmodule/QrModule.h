@@ -1,7 +1,7 @@
 // What the QR code reader module (ventrask-qr.so, zxing-cpp) offers the settings dialog: one C
 // function, so that nothing of zxing-cpp's C++ types crosses the module's edge. The number in its
-// name changes whenever its meaning does, so that a program never calls a module of another
-// build's making with the wrong arguments.
+// name changes whenever its meaning does (the loader also accepts only the module of its own
+// build).
 #pragma once
 
 #include <cstddef>

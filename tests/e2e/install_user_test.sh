@@ -45,15 +45,18 @@ grep -q GNU_RELRO <<<"$(readelf -lW "$exe")" || fail "the program has no RELRO s
 grep -q __stack_chk_fail <<<"$(readelf -W --dyn-syms "$exe")" || fail "the program has no stack protector"
 grep -q FileVersion <<<"$(readelf --string-dump=.ventrask_version "$exe" 2>/dev/null)" ||
   fail "the program lost its version record"
-# Its modules beside it, built as it is, found through its own folder and nowhere else.
-# shellcheck disable=SC2016  # the loader's own word, not the shell's
-grep -qF 'Library runpath: [$ORIGIN]' <<<"$(readelf -dW "$exe")" ||
-  fail "the program's run path is not its own folder: $(readelf -dW "$exe" | grep -i path)"
-for module in ventrask-hmac.so ventrask-qr.so ventrask-secret-service.so; do
-  [[ -f "$prefix/lib/ventrask/$module" ]] || fail "no module $module beside the program"
-  grep -qE 'FLAGS.*\bNOW\b|BIND_NOW' <<<"$(readelf -dW "$prefix/lib/ventrask/$module")" ||
-    fail "the module $module is not linked with -z now"
-done
+# Its module beside it, built as it is, and named by its full path: no run path, which the
+# loader would search.
+exe_dynamic=$(readelf -dW "$exe")
+! grep -qE 'RPATH|RUNPATH' <<<"$exe_dynamic" ||
+  fail "the program has a run path: $(grep -E 'RPATH|RUNPATH' <<<"$exe_dynamic")"
+module="$prefix/lib/ventrask/ventrask-qr.so"
+[[ -f "$module" ]] || fail "no module ventrask-qr.so beside the program"
+grep -qE 'FLAGS.*\bNOW\b|BIND_NOW' <<<"$(readelf -dW "$module")" ||
+  fail "the module ventrask-qr.so is not linked with -z now"
+build=$(readelf -n "$module" | sed -n 's/.*Build ID: //p')
+[[ -n "$build" ]] || fail "the installed module lost its build id"
+grep -qF "$build" <<<"$(strings "$exe")" || fail "the program expects another build of ventrask-qr.so"
 
 entry="$prefix/share/applications/ventrask.desktop"
 desktop-file-validate "$entry" || fail "desktop-file-validate $entry"

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# What the real program loads: a first window without a secret maps none of the program's modules
-# (HMAC, QR code reader, Secret Service) nor their libraries; with a secret kept in the file the
-# HMAC module comes for the first code, and the other two still stay away.
+# What the real program loads: neither a first window without a secret nor a code from a secret
+# kept in the file maps the QR code reader module or zxing-cpp; the code itself needs no module.
 set -euo pipefail
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
@@ -13,11 +12,11 @@ mapped() {
   maps=$(cat "/proc/$app_pid/maps") || fail "cannot read the program's maps (run as root)"
   awk '{print $6}' <<<"$maps" | grep -E "$1" | sort -u || true
 }
-heavy='/(ventrask-[a-z-]+\.so|libre\.so|libcrypto\.so|libssl\.so|libZXing\.so|libsecret-1\.so|libgio-2\.0\.so)'
+reader='/(ventrask-qr\.so|libZXing\.so)'
 
 e2e_install_copy
 e2e_start
-loaded=$(mapped "$heavy")
+loaded=$(mapped "$reader")
 [[ -z "$loaded" ]] || fail "the first window without a secret loaded: $loaded"
 e2e_exit_through_menu
 
@@ -27,7 +26,6 @@ cat >"$settings" <<JSON
 JSON
 e2e_start
 e2e_generate_copy_compare "$secret"
-[[ -n "$(mapped '/ventrask-hmac\.so$')" ]] || fail "a code was made without the HMAC module mapped"
-loaded=$(mapped '/(ventrask-qr\.so|libZXing\.so|ventrask-secret-service\.so|libsecret-1\.so)')
+loaded=$(mapped "$reader")
 [[ -z "$loaded" ]] || fail "a code from a secret in the file loaded: $loaded"
 e2e_exit_through_menu

@@ -34,13 +34,18 @@ for f in "usr/bin/ventrask" "usr/share/applications/$id.desktop" \
   [[ -f "$root/$f" && ! -L "$root/$f" ]] || fail "the package lacks the file /$f"
 done
 [[ -x "$root/usr/bin/ventrask" ]] || fail "/usr/bin/ventrask is not executable"
-# The modules in the package's private library folder, which the program's run path names alone.
+# The module in the package's private library folder, which the program names by its full path
+# (it has no run path, which the loader would search), as the very build the program expects.
 modules="usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/ventrask"
-for module in ventrask-hmac.so ventrask-qr.so ventrask-secret-service.so; do
-  [[ -f "$root/$modules/$module" ]] || fail "the package lacks the module /$modules/$module"
-done
-grep -qF "Library runpath: [/$modules]" <<<"$(readelf -dW "$root/usr/bin/ventrask")" ||
-  fail "the program's run path is not /$modules: $(readelf -dW "$root/usr/bin/ventrask" | grep -i path)"
+[[ -f "$root/$modules/ventrask-qr.so" ]] || fail "the package lacks the module /$modules/ventrask-qr.so"
+program_dynamic=$(readelf -dW "$root/usr/bin/ventrask")
+! grep -qE 'RPATH|RUNPATH' <<<"$program_dynamic" ||
+  fail "the program has a run path: $(grep -E 'RPATH|RUNPATH' <<<"$program_dynamic")"
+program_strings=$(strings "$root/usr/bin/ventrask")
+grep -qF "/$modules" <<<"$program_strings" || fail "the program does not name /$modules"
+build=$(readelf -n "$root/$modules/ventrask-qr.so" | sed -n 's/.*Build ID: //p')
+[[ -n "$build" ]] || fail "the packaged module lost its build id"
+grep -qF "$build" <<<"$program_strings" || fail "the program expects another build of ventrask-qr.so"
 for size in 16 32 48 128; do
   png="$share/icons/hicolor/${size}x${size}/apps/$id.png"
   [[ "$(identify -format '%wx%h' "$png" 2>/dev/null)" == "${size}x${size}" ]] ||

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/base/Module.h"
 #include "platform/desktop/Application.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
   // Default file names come from the local time; a fixed zone keeps the expected names fixed.
   setenv("TZ", "UTC", 1);
   tzset();
+  // The test programs do not sit beside the modules; the program built with them does.
+  const ScopedModuleFolderForTesting modules(VENTRASK_TEST_MODULE_DIR);
   TApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
