@@ -65,10 +65,6 @@ int PrintCodeOf(Settings& settings, int readStatus, const std::string& readLines
       return Fail(Tr("no secret is stored"));
     case TotpStatus::NotBase32:
       return Fail(QStringLiteral("Failed to decode password as base32."));
-    case TotpStatus::NoHmac:
-      return Fail(
-          Tr("the HMAC code (the module ventrask-hmac.so) cannot be loaded; reinstall "
-             "the program"));
   }
   code += '\n';
   const bool written = std::fputs(code.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
