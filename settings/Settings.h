@@ -13,12 +13,13 @@ class Value;
 struct FileIdentity;
 struct ScreenSize;
 
-/// The record of all options. A value type: copying copies every member, including what the
-/// record remembers about the file it was read from (see Read and Write).
+/// The options themselves: the three groups of the settings file, and nothing of where they came
+/// from. A plain value, which the settings dialog edits (TfrmSettings::tmpSettings) and hands back
+/// with Settings::TakeValues, so that nothing a record remembers about its file or its keyring
+/// travels in a copy the user edits.
 ///
 /// In memory `Totp.Password` always holds the plain secret; only the file holds it protected.
-class Settings {
- public:
+struct SettingsValues {
   /// The main window's place and look. No constructor: zeros until Default() runs.
   struct _frmMain {
     int32_t AppPositionX;  ///< left edge of the main window, screen pixels
@@ -51,11 +52,23 @@ class Settings {
     bool operator==(const _Totp&) const = default;
   };
 
-  Settings() : frmMain(), Logging() {}
+  SettingsValues() : frmMain(), Logging() {}
 
   _frmMain frmMain;
   _Logging Logging;
   _Totp Totp;
+};
+
+/// The record of all options: their values, and what it remembers about the file they were read
+/// from and the secret stored there (see Read and Write). Copying copies all of it; TakeValues
+/// changes the values alone.
+class Settings : public SettingsValues {
+ public:
+  Settings() = default;
+
+  /// Takes every option of `values`; what the record remembers about its file and its stored
+  /// secret stays, so a Write or a keyring unlock since `values` was taken is not undone.
+  void TakeValues(const SettingsValues& values) { static_cast<SettingsValues&>(*this) = values; }
 
   /// The defaults of `frmMain` and `Logging`, the one place their values are written: what
   /// Default() sets, and what each key missing from the file reads as.

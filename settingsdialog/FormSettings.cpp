@@ -159,7 +159,7 @@ TfrmSettings::~TfrmSettings() = default;
 
 void TfrmSettings::FormShow() {
   Q_ASSERT(settings);
-  tmpSettings = *settings;
+  tmpSettings = static_cast<const SettingsValues&>(*settings);
 
   ui->chbAlwaysOnTop->setChecked(tmpSettings.frmMain.AlwaysOnTop);
   ui->chbLogToFile->setChecked(tmpSettings.Logging.LogToFile);
@@ -206,10 +206,15 @@ void TfrmSettings::btnApplyClick() {
   tmpSettings.Logging.LogToFile = ui->chbLogToFile->isChecked();
   tmpSettings.frmMain.TrayIcon = ui->chbTrayIcon->isChecked();
   tmpSettings.Totp.StorePasswordInFile = ui->chbTotpStorePasswordInFile->isChecked();
+  // The field still shows the secret the record had at the showing. Left as it was, it stands for
+  // whatever the record holds now: a keyring unlocked while the dialog was open has opened the
+  // stored secret since, and must not be undone.
+  const std::string& taken =
+      secret.secret == tmpSettings.Totp.Password ? settings->Totp.Password : secret.secret;
   // Wiped before it is replaced: assigning would free the old buffer with the secret still in it.
   WipeSecret(tmpSettings.Totp.Password);
-  tmpSettings.Totp.Password = secret.secret;
-  *settings = tmpSettings;
+  tmpSettings.Totp.Password = taken;
+  settings->TakeValues(tmpSettings);
   close();
 }
 

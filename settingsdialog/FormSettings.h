@@ -1,5 +1,4 @@
-// The modal settings dialog: edits a private copy of the settings record and hands the whole
-// copy back on Apply.
+// The modal settings dialog: edits a private copy of the options and hands it back on Apply.
 #pragma once
 
 #include <QDialog>
@@ -24,9 +23,10 @@ class TfrmSettings : public QDialog {
 
   /// The record under edit; the caller sets it before every showing. Not owned.
   Settings* settings;
-  /// The working copy, refilled from `*settings` at every showing; its secret is wiped when the
+  /// The working copy of the options (the values alone, never the record's memory of its file
+  /// and keyring), refilled from `*settings` at every showing; its secret is wiped when the
   /// dialog hides.
-  Settings tmpSettings;
+  SettingsValues tmpSettings;
 
   /// Fills the working copy and the controls from `*settings`. Runs at every showing.
   void FormShow();
@@ -34,8 +34,11 @@ class TfrmSettings : public QDialog {
   /// as the combo box's list is open: Esc then closes the popup). Esc (27) closes the dialog as
   /// Cancel does and is consumed (`Key` becomes 0); any other character is left alone.
   void FormKeyPress(QObject* Sender, char& Key);
-  /// Takes the remaining controls into the working copy, assigns the whole copy to `*settings`
-  /// and closes the dialog. The secret is the field read by ReadSecretInput; when that refuses
+  /// Takes the remaining controls into the working copy, hands its values to `*settings`
+  /// (Settings::TakeValues) and closes the dialog. The secret is the field read by
+  /// ReadSecretInput, taken only when it differs from the one shown at the showing: otherwise
+  /// the record keeps the secret it has now, which a keyring unlocked meanwhile may have
+  /// opened. When ReadSecretInput refuses
   /// it, a warning box says why and the dialog stays open with nothing taken. The start with the
   /// session box writes or removes the autostart entry here; when that fails, likewise.
   void btnApplyClick();

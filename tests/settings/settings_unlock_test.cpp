@@ -28,6 +28,7 @@
 #include "settings/Settings.h"
 #include "tests/settings/keyring_daemon.h"
 #include "tests/settings/secret_checks.h"
+#include "tests/settings/secret_service_standin.h"
 #include "tests/support/TestFiles.h"
 
 extern char** environ;
@@ -38,61 +39,6 @@ namespace {
 constexpr ScreenSize kScreen{1280, 1024};
 
 using Clock = std::chrono::steady_clock;
-
-// kSecret sealed with kKey, the stand-in's key with the id kKeyId.
-constexpr const char* kKeyId = "0123456789abcdef0123456789abcdef";
-constexpr const char* kKey = "AwoRGB8mLTQ7QklQV15lbHN6gYiPlp2kq7K5wMfO1dw=";
-const std::string kStored = std::string("ventrask-protected:2:ss:") + kKeyId +
-                            ":ZGVmZ2hpamtsbW5vcHFyc3R1dnd4eXp7pu9VqtAByoYjoleVSABFW+et52921rCd4DE6"
-                            "33AfH5+8x00luO5rcH3ekMyOIzQk";
-
-std::string StandInScript() {
-  const std::string here = __FILE__;
-  return here.substr(0, here.rfind('/')) + "/../support/secret_service_standin.py";
-}
-
-// The stand-in Secret Service, for the life of the object.
-class StandIn {
- public:
-  StandIn(const std::string& prompt, const std::string& calls, bool hideLocked) {
-    const std::string script = StandInScript();
-    const std::string item = std::string(kKeyId) + "=" + kKey;
-    const char* argv[] = {"/usr/bin/python3",
-                          script.c_str(),
-                          "--prompt",
-                          prompt.c_str(),
-                          "--item",
-                          item.c_str(),
-                          "--calls",
-                          calls.c_str(),
-                          hideLocked ? "--hide-locked" : nullptr,
-                          nullptr};
-    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) !=
-        0) {
-      pid_ = 0;
-    }
-  }
-  ~StandIn() {
-    if (pid_ == 0 || waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    keyring_daemon::WaitFor([] { return !keyring_daemon::ServiceOwned(); });
-  }
-  StandIn(const StandIn&) = delete;
-  StandIn& operator=(const StandIn&) = delete;
-
-  // Waits until it has its name; false when it ended before.
-  bool Up() {
-    return pid_ != 0 && keyring_daemon::WaitFor([this] {
-             if (waitpid(pid_, nullptr, WNOHANG) == pid_)
-               throw std::runtime_error("stand-in ended");
-             return keyring_daemon::ServiceOwned();
-           });
-  }
-
- private:
-  pid_t pid_ = 0;
-};
 
 // A call that does not return in 20 s ends the test program: a hang is a failure, not a wait.
 // Also keeps the longest time any guarded call took, the longest the thread was held.

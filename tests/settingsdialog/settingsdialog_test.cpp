@@ -12,6 +12,7 @@
 
 #include "config/BuildConfig.h"
 #include "platform/base/Autostart.h"
+#include "platform/base/Screen.h"
 #include "platform/desktop/MessageBox.h"
 #include "tests/settingsdialog/dialog_fixture.h"
 #include "tests/support/TestFiles.h"
@@ -532,6 +533,57 @@ TEST_F(SettingsDialog, TrayIconBoxTakenOnApplyOnly) {
       QTest::mouseClick(apply(), Qt::LeftButton);
     });
     EXPECT_EQ(record.frmMain.TrayIcon, !stored) << "Apply";
+  }
+}
+
+// Apply hands back the options, never what the record remembers about its file: a write while
+// the dialog is open (the session's log-off saves the settings) stays the program's own, and the
+// close that replaces it keeps no copy of it.
+TEST_F(SettingsDialog, ApplyKeepsWhatTheRecordKnowsOfItsFile) {
+  TempFolder folder;
+  const std::string path = folder / "ventrask.json";
+  WriteFile(path, R"({"frmMain": {"AppWidth": 400}})");
+  ASSERT_EQ(record.Read(path, ScreenSize{1280, 1024}), 0);
+  RunDialog([&] {
+    EXPECT_EQ(record.Write(path), 0);
+    GoToPage("tsGeneral");
+    Tick(onTopBox());
+    QTest::mouseClick(apply(), Qt::LeftButton);
+  });
+  EXPECT_FALSE(Exists(path + ".bak")) << "the write while the dialog was open";
+  EXPECT_TRUE(record.frmMain.AlwaysOnTop);
+  EXPECT_EQ(record.Write(path), 0);
+  EXPECT_FALSE(Exists(path + ".bak")) << "the close after Apply";
+}
+
+// The secret field shows the record's secret as it was when the dialog opened. Left as it was, it
+// stands for the secret the record holds at Apply, which may have changed meanwhile (a keyring
+// unlocked opens the stored secret); changed by the user, it is the user's.
+TEST_F(SettingsDialog, ASecretLeftAsShownKeepsTheRecordsSecret) {
+  struct Row {
+    const char* name;
+    const char* shown;  // the record's secret when the dialog opens
+    const char* typed;  // nullptr: the field is left alone
+    const char* kept;
+  } rows[] = {
+      {"field left empty", "", nullptr, "GEZDGNBVGY3TQOJQ"},
+      {"field left with the old secret", "JBSWY3DPEHPK3PXP", nullptr, "GEZDGNBVGY3TQOJQ"},
+      {"field typed", "", "NEWSECRETNEWSECR", "NEWSECRETNEWSECR"},
+      {"field cleared", "JBSWY3DPEHPK3PXP", "", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    record = SampleRecord();
+    record.Totp.Password = row.shown;
+    RunDialog([&] {
+      record.Totp.Password = "GEZDGNBVGY3TQOJQ";
+      if (row.typed != nullptr) {
+        TypeSecret(row.typed);
+        if (*row.typed == '\0') QTest::keyClick(edit(), Qt::Key_Delete);
+      }
+      QTest::mouseClick(apply(), Qt::LeftButton);
+    });
+    EXPECT_EQ(record.Totp.Password, row.kept);
   }
 }
 

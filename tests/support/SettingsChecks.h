@@ -25,7 +25,7 @@ inline void PrintTo(const Settings::_Totp& g, std::ostream* os) {
       << ", RefreshAutomatically " << g.RefreshAutomatically << "}";
 }
 
-inline void ExpectSameRecord(const Settings& actual, const Settings& expected) {
+inline void ExpectSameRecord(const SettingsValues& actual, const SettingsValues& expected) {
   EXPECT_EQ(actual.frmMain, expected.frmMain);
   EXPECT_EQ(actual.Logging, expected.Logging);
   EXPECT_EQ(actual.Totp, expected.Totp);
