@@ -23,6 +23,7 @@
 #include "platform/desktop/Clipboard.h"
 #include "platform/desktop/DesktopScreen.h"
 #include "platform/desktop/GlibEvents.h"
+#include "platform/desktop/GlobalShortcut.h"
 #include "platform/desktop/MessageBox.h"
 #include "settings/SecretUnlock.h"
 #include "settings/Settings.h"
@@ -142,6 +143,12 @@ void TfrmMain::FormCreate(QObject*) {
   // With a secret known, the first tick shows its code: nothing to press after a start.
   ui->chbRefreshAutomatically->setChecked(appSettings.Totp.RefreshAutomatically);
   ApplyTrayIcon(appSettings.frmMain.TrayIcon);
+  copyShortcut_ = std::make_unique<GlobalShortcut>();
+  // From whatever program has the keyboard: the window is neither shown nor raised.
+  connect(copyShortcut_.get(), &GlobalShortcut::activated, this, [this] { CopyOnRequest(); });
+  if (!appSettings.frmMain.CopyShortcut.empty()) {
+    BindCopyShortcut(QString::fromStdString(appSettings.frmMain.CopyShortcut));
+  }
   // A packaged program's files are not beside it, where a user of a copy would look.
   if (CurrentFileLayout() == FileLayout::UserFolders) {
     CSingleton<CLog>::Instance()->Write("Settings file: %s\n", settingsFile.c_str());
@@ -253,6 +260,28 @@ void TfrmMain::ShowWarning() {
   refresh_.WarningClosed();
 }
 
+QString TfrmMain::BindCopyShortcut(const QString& key) {
+  const QKeySequence sequence = QKeySequence::fromString(key, QKeySequence::PortableText);
+  if (sequence == copyShortcut_->Key() && !sequence.isEmpty()) return {};
+  QString problem;
+  switch (copyShortcut_->Bind(sequence)) {
+    case GlobalShortcut::Result::Bound:
+      return {};
+    case GlobalShortcut::Result::Taken:
+      problem = tr("This shortcut is taken by another program.");
+      break;
+    case GlobalShortcut::Result::Unsupported:
+      problem = tr("This desktop lets no program grab a key of its own.");
+      break;
+    case GlobalShortcut::Result::Invalid:
+      problem = tr("This key cannot be grabbed on this keyboard.");
+      break;
+  }
+  CSingleton<CLog>::Instance()->Write("Copy shortcut %s: %s\n", key.toUtf8().constData(),
+                                      problem.toUtf8().constData());
+  return problem;
+}
+
 void TfrmMain::actShowLogExecute(QObject*) {
   if (!frmLog->isVisible()) frmLog->show();
   frmLog->raise();
@@ -261,6 +290,12 @@ void TfrmMain::actShowLogExecute(QObject*) {
 
 void TfrmMain::actShowSettingsExecute(QObject*) {
   frmSettings->settings = &appSettings;
+  frmSettings->bindCopyShortcut = [this](const QString& key) { return BindCopyShortcut(key); };
+  frmSettings->copyShortcutUnavailable =
+      GlobalShortcut::Available()
+          ? QString()
+          : tr("This desktop lets no program grab a key of its own: bind the command "
+               "\"ventrask --copy\" to a key in the desktop's keyboard settings instead.");
   frmSettings->exec();
   // A code made from a secret that Apply has replaced must not stay on show.
   refresh_.SecretApplied(appSettings.Totp.Password);

@@ -12,6 +12,7 @@
 
 class CStartupLog;
 class CTrayIcon;
+class GlobalShortcut;
 class ClockWarning;
 class StatusLine;
 class SecretUnlock;
@@ -93,6 +94,9 @@ class TfrmMain : public QMainWindow {
   void ShowPanel();
   void ShowOutcome(COtpRefresh::Outcome outcome);
   void ShowWarning();
+  // Grabs the copy shortcut (portable text, "" for none); "" when bound, else the line for the
+  // settings dialog's General page, which the log gets too.
+  QString BindCopyShortcut(const QString& key);
   // The copy of the button and of every request: the current code onto the clipboard.
   COtpRefresh::Outcome CopyCode();
   COtpRefresh refresh_;
@@ -103,6 +107,7 @@ class TfrmMain : public QMainWindow {
   bool reapplyingFlags_ = false;  // a re-show to change the stay-on-top flag is not a showing
 
   std::unique_ptr<CTrayIcon> tray_;
+  std::unique_ptr<GlobalShortcut> copyShortcut_;
   bool trayMissingLogged_ = false;
   bool restoringFromTray_ = false;  // coming back from the tray is not a showing either
   // Shown from the tray and not yet active: a minimised state the window system reports now is

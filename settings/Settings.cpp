@@ -21,7 +21,8 @@ const Settings::_frmMain Settings::kDefaultMainWindow = {.AppPositionX = 30,
                                                          .AppWidth = 350,
                                                          .Maximized = false,
                                                          .AlwaysOnTop = false,
-                                                         .TrayIcon = false};
+                                                         .TrayIcon = false,
+                                                         .CopyShortcut = ""};
 const Settings::_Logging Settings::kDefaultLogging = {
     .LogToFile = false, .Flush = false, .MaxFileSize = 10485760, .MaxUiLogLines = 5000};
 
@@ -151,6 +152,9 @@ class AddedKeys {
 void ReadAddedKeys(const Json::Value& root, Settings& s) {
   const AddedKeys main(root, "frmMain");
   s.frmMain.TrayIcon = main.Bool("TrayIcon", Settings::kDefaultMainWindow.TrayIcon);
+  // The longest key sequence of four keys with every modifier is far below this.
+  s.frmMain.CopyShortcut =
+      main.String("CopyShortcut", Settings::kDefaultMainWindow.CopyShortcut, 256);
 }
 
 // A thousand times any real settings file; a larger one is not taken for one, and reading it
@@ -185,6 +189,7 @@ Json::Value MainWindowJson(const Settings::_frmMain& main) {
   group["Maximized"] = Json::Value(main.Maximized);
   group["AlwaysOnTop"] = Json::Value(main.AlwaysOnTop);
   group["TrayIcon"] = Json::Value(main.TrayIcon);
+  if (!main.CopyShortcut.empty()) group["CopyShortcut"] = Json::Value(main.CopyShortcut);
   return group;
 }
 

@@ -29,6 +29,9 @@ struct SettingsValues {
     bool Maximized;        ///< the main window was maximised when it closed
     bool AlwaysOnTop;      ///< the main window stays above other windows
     bool TrayIcon;         ///< an icon in the system tray stands for the program
+    /// The key that copies the code from any program: the portable text of a key sequence
+    /// ("Ctrl+Alt+O", as QKeySequence::toString writes it); "" for none. In the file only when set.
+    std::string CopyShortcut;
 
     bool operator==(const _frmMain&) const = default;
   };

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QKeySequenceEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -151,6 +152,15 @@ TfrmSettings::TfrmSettings(QWidget* owner)
   actShowSecret = ui->edTotpPassword->addAction(QIcon(), QLineEdit::TrailingPosition);
   actShowSecret->setObjectName(QStringLiteral("actShowSecret"));
   connect(actShowSecret, &QAction::triggered, this, &TfrmSettings::actShowSecretExecute);
+  // One key with its modifiers: the shortcut is that key alone, not a sequence of them.
+  connect(ui->kseCopyShortcut, &QKeySequenceEdit::editingFinished, this, [this] {
+    const QKeySequence keys = ui->kseCopyShortcut->keySequence();
+    if (keys.count() > 1) ui->kseCopyShortcut->setKeySequence(QKeySequence(keys[0]));
+  });
+  connect(ui->kseCopyShortcut, &QKeySequenceEdit::keySequenceChanged, ui->lblCopyShortcutNote,
+          [this] {
+            if (copyShortcutUnavailable.isEmpty()) ui->lblCopyShortcutNote->clear();
+          });
   // Where the secret came from is said only of the secret as it was read.
   connect(ui->edTotpPassword, &QLineEdit::textEdited, ui->lblQrSource, &QLabel::clear);
 }
@@ -166,6 +176,10 @@ void TfrmSettings::FormShow() {
   ui->chbTrayIcon->setChecked(tmpSettings.frmMain.TrayIcon);
   // Not a setting: the entry in the session's autostart folder is the state, whoever changed it.
   ui->chbStartWithSession->setChecked(AutostartStateOf(AutostartFile()) == AutostartState::Ours);
+  ui->kseCopyShortcut->setKeySequence(QKeySequence::fromString(
+      QString::fromStdString(tmpSettings.frmMain.CopyShortcut), QKeySequence::PortableText));
+  ui->kseCopyShortcut->setEnabled(copyShortcutUnavailable.isEmpty());
+  ui->lblCopyShortcutNote->setText(copyShortcutUnavailable);
 
   // The entry shown may be larger than the stored number; the copy keeps the stored number.
   QComboBox* combo = ui->cmbMaxUiLogLines;
@@ -202,6 +216,7 @@ void TfrmSettings::btnApplyClick() {
     ShowMessageBox(this, windowTitle(), secret.refusal, MessageIcon::Warning);
     return;
   }
+  if (!ApplyCopyShortcut()) return;
   if (!ApplyAutostart()) return;
   tmpSettings.Logging.LogToFile = ui->chbLogToFile->isChecked();
   tmpSettings.frmMain.TrayIcon = ui->chbTrayIcon->isChecked();
@@ -216,6 +231,23 @@ void TfrmSettings::btnApplyClick() {
   tmpSettings.Totp.Password = taken;
   settings->TakeValues(tmpSettings);
   close();
+}
+
+bool TfrmSettings::ApplyCopyShortcut() {
+  if (!copyShortcutUnavailable.isEmpty()) return true;  // kept as stored, for another session
+  const QString key = ui->kseCopyShortcut->keySequence().toString(QKeySequence::PortableText);
+  if (bindCopyShortcut) {
+    const QString problem = bindCopyShortcut(key);
+    if (!problem.isEmpty()) {
+      ui->lblCopyShortcutNote->setText(problem);
+      ui->pages->setCurrentWidget(ui->tsGeneral);
+      ui->kseCopyShortcut->setFocus();
+      return false;
+    }
+  }
+  ui->lblCopyShortcutNote->clear();
+  tmpSettings.frmMain.CopyShortcut = key.toStdString();
+  return true;
 }
 
 bool TfrmSettings::ApplyAutostart() {

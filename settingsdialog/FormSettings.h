@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+#include <functional>
 #include <memory>
 
 #include "settings/Settings.h"
@@ -27,6 +29,14 @@ class TfrmSettings : public QDialog {
   /// and keyring), refilled from `*settings` at every showing; its secret is wiped when the
   /// dialog hides.
   SettingsValues tmpSettings;
+
+  /// Binds the copy shortcut (the portable text of a key sequence, "" for none) at Apply, before
+  /// anything is applied; returns "" when it is bound, else the line the General page shows, and
+  /// the Apply stops there. Set by the main window; empty: the key is stored unbound.
+  std::function<QString(const QString& key)> bindCopyShortcut;
+  /// What the General page says under the shortcut field when no key can be bound here at all
+  /// (a native Wayland session); "" when keys can be bound.
+  QString copyShortcutUnavailable;
 
   /// Fills the working copy and the controls from `*settings`. Runs at every showing.
   void FormShow();
@@ -72,6 +82,7 @@ class TfrmSettings : public QDialog {
   // The start with the session as the box says; false, after a warning box, when the entry
   // could not be changed.
   bool ApplyAutostart();
+  bool ApplyCopyShortcut();
   // Whether QR codes can be read; if not, says so in a message box.
   bool QrReaderReady();
   // Takes the one account of `found` or the user's choice among several into the field;

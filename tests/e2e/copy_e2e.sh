@@ -9,7 +9,8 @@ set -euo pipefail
 
 secret=JBSWY3DPEHPK3PXP
 started=()
-trap 'for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done' EXIT
+end_started() { kill "${started[@]}" 2>/dev/null || true; }
+trap end_started EXIT
 
 # A copy of the program whose settings hold the password $1.
 install_with_password() {

@@ -69,6 +69,22 @@ TEST_F(SettingsWrite, ExactTextWithoutTheSecret) {
   EXPECT_EQ(s.Totp.Password, "JBSWY3DPEHPK3PXP");
 }
 
+// The copy shortcut is written only when there is one, so a file without it stays as it was.
+TEST_F(SettingsWrite, CopyShortcutOnlyWhenSet) {
+  Settings s = Sample();
+  s.frmMain.CopyShortcut = "Ctrl+Alt+O";
+  ASSERT_EQ(s.Write(path), 0);
+  const std::string text = ReadFile(path).value_or("");
+  EXPECT_NE(text.find("      \"CopyShortcut\" : \"Ctrl+Alt+O\",\n"), std::string::npos) << text;
+  Settings back;
+  ASSERT_EQ(back.Read(path, kScreen), 0);
+  EXPECT_EQ(back.frmMain.CopyShortcut, "Ctrl+Alt+O");
+
+  s.frmMain.CopyShortcut.clear();
+  ASSERT_EQ(s.Write(path), 0);
+  EXPECT_EQ(ReadFile(path).value_or(""), kSampleText);
+}
+
 TEST_F(SettingsWrite, CommentsAndUnknownMembersAreGone) {
   WriteFile(path, R"(// hand-edited
 {
