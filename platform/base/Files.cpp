@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -235,9 +236,42 @@ bool LookUp(Lookup lookup, Entry& entry, std::vector<char>& buffer) {
   }
 }
 
+// Whether an account other than `owner` has `group` as its primary group. Such a user is in the
+// group without being listed in it, so a group write bit lets them write. Every account the name
+// service lists is looked at; one that cannot be walked to its end counts as such a user.
+bool OthersHavePrimaryGroup(uid_t owner, gid_t group) {
+  // The walk moves one cursor for the whole process.
+  static std::mutex walking;
+  const std::lock_guard lock(walking);
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  bool others = false;
+  setpwent();
+  for (;;) {
+    passwd* found = nullptr;
+    const int error = getpwent_r(&entry, buffer.data(), buffer.size(), &found);
+    if (error == ERANGE && buffer.size() < (size_t{1} << 20)) {
+      buffer.resize(buffer.size() * 2);  // the same entry comes again, into the larger buffer
+      continue;
+    }
+    if (error == ENOENT) break;  // the end of the list
+    if (error != 0 || found == nullptr) {
+      others = true;
+      break;
+    }
+    if (found->pw_gid == group && found->pw_uid != owner) {
+      others = true;
+      break;
+    }
+  }
+  endpwent();
+  return others;
+}
+
 // Whether `group` is the private group of the user `owner`: their primary group, named after
-// them, with no one else in it. Debian and Ubuntu give every user one, and a umask of 002 with
-// it, so that every folder such a user makes is group-writable without anyone else gaining.
+// them, with no one else in it, listed or by their own primary group. Debian and Ubuntu give every
+// user one, and a umask of 002 with it, so that every folder such a user makes is group-writable
+// without anyone else gaining.
 bool IsPrivateGroupOf(uid_t owner, gid_t group) {
   passwd user{};
   ::group entry{};
@@ -254,7 +288,7 @@ bool IsPrivateGroupOf(uid_t owner, gid_t group) {
   for (char** member = entry.gr_mem; *member != nullptr; ++member) {
     if (std::strcmp(*member, user.pw_name) != 0) return false;
   }
-  return true;
+  return !OthersHavePrimaryGroup(owner, group);
 }
 
 bool Unsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }

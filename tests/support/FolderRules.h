@@ -5,10 +5,16 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <iostream>
 #include <string>
 
 #include "tests/support/TestFiles.h"
@@ -28,7 +34,8 @@ struct FolderRuleCase {
   /// and the file it leads to (`target`) gets `content`. A decoy of the user's, `home/.bashrc`,
   /// is where a planted link points.
   std::function<void(const TempFolder&, const std::string& file, const std::string& content)> make;
-  const char* target;  // relative to the scratch folder; "app/<file>" is written as "app/"
+  const char* target;        // relative to the scratch folder; "app/<file>" is written as "app/"
+  bool needsMounts = false;  // AddAccountForThisThread: root with the right to mount
 };
 
 /// Where the case's name leads, relative to the scratch folder.
@@ -54,6 +61,49 @@ inline void PlainFileIn(const TempFolder& root, mode_t mode, const std::string& 
 
 inline void LinkAt(const std::string& link, const std::string& to) {
   ASSERT_EQ(symlink(to.c_str(), link.c_str()), 0) << link;
+}
+
+/// Whether this thread may have a mount namespace of its own (root, and not in a container that
+/// forbids it).
+inline bool CanMountForThisThread() {
+  static const bool can = [] {
+    if (geteuid() != 0) return false;
+    // A child tries, so that this thread's view stays as it is.
+    const pid_t child = fork();
+    if (child == 0) _exit(unshare(CLONE_NEWNS) == 0 ? 0 : 1);
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+  }();
+  return can;
+}
+
+/// Whether this thread's /etc/passwd is a copy that AddAccountForThisThread made.
+inline thread_local bool accountsAdded = false;
+
+/// An account that only the calling thread sees, as the name service reads it: /etc/passwd with
+/// `line` added, bound over it in a mount namespace of the thread's own (CanMountForThisThread).
+/// The copy lives in `root`; EndAccountsForThisThread takes it away again.
+inline void AddAccountForThisThread(const TempFolder& root, const std::string& line) {
+  static thread_local bool unshared = false;
+  if (!unshared) {
+    ASSERT_EQ(unshare(CLONE_NEWNS), 0) << std::strerror(errno);
+    // Nothing mounted here reaches the rest of the machine.
+    ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0)
+        << std::strerror(errno);
+    unshared = true;
+  }
+  const std::string copy = root / "passwd";
+  WriteFile(copy, ReadFile("/etc/passwd").value_or("") + line + "\n");
+  ASSERT_EQ(mount(copy.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr), 0)
+      << std::strerror(errno);
+  accountsAdded = true;
+}
+
+inline void EndAccountsForThisThread() {
+  if (!accountsAdded) return;
+  EXPECT_EQ(umount2("/etc/passwd", MNT_DETACH), 0) << std::strerror(errno);
+  accountsAdded = false;
 }
 
 inline const FolderRuleCase kFolderRuleCases[] = {
@@ -86,6 +136,15 @@ inline const FolderRuleCase kFolderRuleCases[] = {
        ASSERT_EQ(chown((r / "app").c_str(), 0, 0), 0);
      },
      "app/"},
+    // A user private group is private only while nobody else has it as their primary group: such
+    // an account is in the group without being listed in it.
+    {"a folder of a private group that another account has as its primary group", true, false,
+     [](const TempFolder& r, const std::string& f, const std::string& c) {
+       PlainFileIn(r, 0770, f, c);
+       ASSERT_EQ(chown((r / "app").c_str(), 0, 0), 0);
+       AddAccountForThisThread(r, "intruder:x:4242:0::/nonexistent:/usr/sbin/nologin");
+     },
+     "app/", true},
     {"a shared folder with the sticky bit", false, false,
      [](const TempFolder& r, const std::string& f, const std::string& c) {
        PlainFileIn(r, 01777, f, c);
@@ -150,7 +209,12 @@ inline void ForEachFolderRule(
       std::cout << "skipped (needs root): " << row.name << "\n";
       continue;
     }
+    if (row.needsMounts && !CanMountForThisThread()) {
+      std::cout << "skipped (needs a mount namespace): " << row.name << "\n";
+      continue;
+    }
     const TempFolder root;
     check(row, root);
+    EndAccountsForThisThread();
   }
 }
