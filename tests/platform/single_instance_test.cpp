@@ -1,5 +1,7 @@
 // The names that keep one program per settings file, and the activation a later start sends.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -174,6 +176,35 @@ TEST_F(SingleInstanceWithoutBus, LinkAtTheLockFileIsNotFollowed) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(second.Claim());
   testing::internal::GetCapturedStderr();
+}
+
+// A lock file of another user's at the lock file's name (the runtime folder is this user's, but
+// root or a process of the user's that ran as another could leave one) is not ours: it neither
+// keeps the program out while its owner holds it, nor is it taken and locked.
+TEST_F(SingleInstanceWithoutBus, AnotherUsersLockFileIsNotTakenForOurs) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make another user's file";
+  std::filesystem::create_directory(folder / "runtime");
+  chmod((folder / "runtime").c_str(), 0700);
+  const ScopedEnv runtime("XDG_RUNTIME_DIR", folder / "runtime");
+  const std::string lockFile = InstanceLockFile(settings);
+  WriteFile(lockFile, "");
+  ASSERT_EQ(chown(lockFile.c_str(), 65534, 65534), 0);
+  for (const bool held : {true, false}) {
+    SCOPED_TRACE(held ? "held by its owner" : "not held");
+    const int theirs = open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(theirs, 0);
+    if (held) ASSERT_EQ(flock(theirs, LOCK_EX | LOCK_NB), 0);
+    {
+      SingleInstance instance(kAppId, settings, false);
+      EXPECT_TRUE(instance.Claim()) << "the socket name keeps others out";
+      EXPECT_NE(instance.Note().find("is not a file of this user"), std::string::npos)
+          << instance.Note();
+      if (!held) {
+        EXPECT_EQ(flock(theirs, LOCK_EX | LOCK_NB), 0) << "the program locked another's file";
+      }
+    }
+    close(theirs);
+  }
 }
 
 // Any local user can bind any abstract name; another user's socket there is not taken for this
