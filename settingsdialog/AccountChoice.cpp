@@ -11,9 +11,10 @@
 
 namespace {
 
+// The names as the label under the secret field shows them, by the same rule.
 QString Row(const QrAccount& account) {
-  const QString issuer = ShortPlainText(account.issuer, 40);
-  const QString name = ShortPlainText(account.account, 40);
+  const QString issuer = ShownName(account.issuer, account.secret, 40);
+  const QString name = ShownName(account.account, account.secret, 40);
   if (!issuer.isEmpty() && !name.isEmpty()) return QStringLiteral("%1 (%2)").arg(issuer, name);
   if (!issuer.isEmpty() || !name.isEmpty()) return issuer.isEmpty() ? name : issuer;
   return QStringLiteral("(an account without a name)");

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <system_error>
 #include <thread>
 
 #include "config/BuildConfig.h"
@@ -76,29 +77,47 @@ void WipeTexts(std::vector<std::string>& texts) {
 // The texts of the QR codes in `images`, which are dropped as soon as they have been read. A
 // full-screen 4K capture takes 60 to 170 ms (bench/qr), but a 64-megapixel file takes 1.3 s:
 // the search runs on a thread of its own while the dialog waits with a busy cursor, drawing
-// itself and the main window's timers going on, and taking no input.
-std::vector<std::string> DecodeAll(std::vector<QImage>& images) {
-  std::vector<std::string> texts;
+// itself and the main window's timers going on, and taking no input. A search that runs out of
+// memory, in the reader or here, gives `failed` and no text: a partial answer could leave out
+// the very code the user shows.
+QrCodes DecodeAll(std::vector<QImage>& images) {
+  QrCodes all;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QEventLoop wait;
-  std::thread worker([&] {
-    for (QImage& image : images) {
-      for (std::string& text : ReadQrCodes(image)) {
-        if (std::find(texts.begin(), texts.end(), text) == texts.end()) {
-          texts.push_back(std::move(text));
-        } else {
-          WipeSecret(text);
+  const auto search = [&] {
+    try {
+      for (QImage& image : images) {
+        QrCodes found = ReadQrCodes(image);
+        image = QImage();
+        all.failed = all.failed || found.failed;
+        for (std::string& text : found.texts) {
+          if (!all.failed &&
+              std::find(all.texts.begin(), all.texts.end(), text) == all.texts.end()) {
+            all.texts.push_back(std::move(text));
+          } else {
+            WipeSecret(text);
+          }
         }
+        if (all.failed) break;
       }
-      image = QImage();
+    } catch (const std::bad_alloc&) {
+      // Nothing may leave the thread: std::terminate would end the program.
+      all.failed = true;
     }
+    if (all.failed) WipeTexts(all.texts);
     QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
-  });
-  wait.exec(QEventLoop::ExcludeUserInputEvents);
-  worker.join();
+  };
+  try {
+    std::thread worker(search);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+  } catch (const std::system_error&) {
+    // No thread to be had: there is no memory for its stack.
+    all.failed = true;
+  }
   images.clear();
   QApplication::restoreOverrideCursor();
-  return texts;
+  return all;
 }
 
 }  // namespace
@@ -379,10 +398,15 @@ void TfrmSettings::actScanScreenExecute() {
     ShowMessageBox(this, windowTitle(), capture.error, MessageIcon::Warning);
     return;
   }
-  std::vector<std::string> texts = DecodeAll(capture.screens);
-  QrSecrets found = ReadQrSecrets(texts);
-  const bool anyCode = !texts.empty();
-  WipeTexts(texts);
+  QrCodes codes = DecodeAll(capture.screens);
+  if (codes.failed) {
+    ShowMessageBox(this, windowTitle(), QrSearchFailed(tr("The picture of the screen")),
+                   MessageIcon::Warning);
+    return;
+  }
+  QrSecrets found = ReadQrSecrets(codes.texts);
+  const bool anyCode = !codes.texts.empty();
+  WipeTexts(codes.texts);
   TakeQrSecrets(found, anyCode, QStringLiteral("No QR code was found on the screen."));
 }
 
@@ -399,10 +423,14 @@ void TfrmSettings::actScanFileExecute() {
   }
   std::vector<QImage> images;
   images.push_back(std::move(file.image));
-  std::vector<std::string> texts = DecodeAll(images);
-  QrSecrets found = ReadQrSecrets(texts);
-  const bool anyCode = !texts.empty();
-  WipeTexts(texts);
+  QrCodes codes = DecodeAll(images);
+  if (codes.failed) {
+    ShowMessageBox(this, windowTitle(), QrSearchFailed(file.what), MessageIcon::Warning);
+    return;
+  }
+  QrSecrets found = ReadQrSecrets(codes.texts);
+  const bool anyCode = !codes.texts.empty();
+  WipeTexts(codes.texts);
   TakeQrSecrets(found, anyCode, QStringLiteral("No QR code was found in this image."));
 }
 
@@ -421,14 +449,20 @@ void TfrmSettings::actScanClipboardExecute() {
   }
   if (!picture.isEmpty()) {
     if (!QrReaderReady()) return;
-    QrImage image = LoadQrImageData(picture, QStringLiteral("The picture on the clipboard"));
+    const QString what = QStringLiteral("The picture on the clipboard");
+    QrImage image = LoadQrImageData(picture, what);
     if (!image.error.isEmpty()) {
       ShowMessageBox(this, windowTitle(), image.error, MessageIcon::Warning);
       return;
     }
     std::vector<QImage> images;
     images.push_back(std::move(image.image));
-    texts = DecodeAll(images);
+    QrCodes codes = DecodeAll(images);
+    if (codes.failed) {
+      ShowMessageBox(this, windowTitle(), QrSearchFailed(what), MessageIcon::Warning);
+      return;
+    }
+    texts = std::move(codes.texts);
   } else {
     std::string text = Trim(ClipboardText());
     const QString start = QString::fromUtf8(text.substr(0, 20));

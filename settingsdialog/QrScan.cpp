@@ -1,6 +1,9 @@
 #include "settingsdialog/QrScan.h"
 
+#include <string.h>  // explicit_bzero
+
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
@@ -24,11 +27,16 @@ QString TooLarge(const QString& what, qint64 width, qint64 height) {
       .arg(kQrMaxPixels / 1000000);
 }
 
-// Zeros that the compiler may not drop as dead stores.
-void Wipe(std::vector<uint8_t>& bytes) {
-  volatile uint8_t* p = bytes.data();
-  for (size_t i = 0; i < bytes.size(); ++i) p[i] = 0;
-  bytes.clear();
+// The raster format of a picture's bytes, told by the signature its format begins with; nullptr
+// for anything else. Qt's reader would decide among every format it has a plugin for, SVG
+// included, whose <image> elements name files (a FIFO, another picture) that its reader opens.
+const char* RasterFormat(const QByteArray& data) {
+  if (data.startsWith("\x89PNG\r\n\x1a\n")) return "png";
+  if (data.startsWith("\xff\xd8\xff")) return "jpeg";
+  if (data.startsWith("GIF87a") || data.startsWith("GIF89a")) return "gif";
+  if (data.startsWith("BM")) return "bmp";
+  if (data.startsWith("RIFF") && data.mid(8, 4) == "WEBP") return "webp";
+  return nullptr;
 }
 
 // The reader's entry, or nullptr with the reason in `problem`.
@@ -46,39 +54,52 @@ QString QrReaderProblem() {
       .arg(ShortPlainText(QString::fromStdString(problem), 300));
 }
 
-std::vector<std::string> ReadQrCodes(const QImage& image) {
-  std::vector<std::string> texts;
-  if (image.isNull() || qint64(image.width()) * image.height() > kQrMaxPixels) return texts;
+QrCodes ReadQrCodes(const QImage& image) {
+  QrCodes found;
+  if (image.isNull() || qint64(image.width()) * image.height() > kQrMaxPixels) return found;
   const VentraskQrRead read = QrReader(nullptr);
-  if (read == nullptr) return texts;
-  // Luminance of our own: the reader takes a view, and the converted copy is ours to wipe.
-  const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-  std::vector<uint8_t> pixels(size_t(gray.width()) * size_t(gray.height()));
-  for (int y = 0; y < gray.height(); ++y) {
-    std::copy_n(gray.constScanLine(y), gray.width(), pixels.data() + size_t(y) * gray.width());
+  if (read == nullptr) return found;
+  // The reader takes a view with the image's own stride: no packed second copy of 64 megapixels.
+  // A grey image is read where it is (it is the caller's); a converted one is ours to wipe.
+  const bool converted = image.format() != QImage::Format_Grayscale8;
+  QImage gray = converted ? image.convertToFormat(QImage::Format_Grayscale8) : image;
+  if (gray.isNull()) {
+    // QImage gives a null image when it cannot get the memory.
+    found.failed = true;
+    return found;
   }
-  read(
-      pixels.data(), gray.width(), gray.height(),
+  const int status = read(
+      gray.constBits(), gray.width(), gray.height(), int(gray.bytesPerLine()),
       [](void* context, const char* text, size_t size) {
-        auto& found = *static_cast<std::vector<std::string>*>(context);
+        auto& codes = *static_cast<QrCodes*>(context);
         try {
           std::string one(text, size);
-          if (std::find(found.begin(), found.end(), one) == found.end()) {
-            found.push_back(std::move(one));
+          if (std::find(codes.texts.begin(), codes.texts.end(), one) == codes.texts.end()) {
+            codes.texts.push_back(std::move(one));
           } else {
             WipeSecret(one);
           }
         } catch (const std::bad_alloc&) {
-          // Out of memory: this code is left out, as the reader leaves out what it cannot read.
+          // The code found cannot be kept: the search did not give all there is.
+          codes.failed = true;
         }
       },
-      &texts);
-  Wipe(pixels);
-  return texts;
+      &found);
+  if (status != 0) found.failed = true;
+  // Not shared with anyone: bits() does not copy it first.
+  if (converted) explicit_bzero(gray.bits(), size_t(gray.sizeInBytes()));
+  return found;
+}
+
+QString QrSearchFailed(const QString& what) {
+  return QCoreApplication::translate(
+             "QrScan", "%1 could not be searched for a QR code: there is not enough memory.")
+      .arg(what);
 }
 
 QrImage LoadQrImageFile(const QString& path) {
   const QString name = ShortPlainText(QFileInfo(path).fileName(), 80);
+  const QString what = QStringLiteral("The image \"%1\"").arg(name);
   std::string bytes;
   FileIdentity identity;
   std::string problem;
@@ -90,29 +111,40 @@ QrImage LoadQrImageFile(const QString& path) {
               QStringLiteral("The file \"%1\" is too large to look for a QR code in (more than "
                              "%2 MiB).")
                   .arg(name)
-                  .arg(kQrMaxFileBytes / (1024 * 1024))};
+                  .arg(kQrMaxFileBytes / (1024 * 1024)),
+              what};
     case ReadStatus::Missing:
     case ReadStatus::NotRegular:
     case ReadStatus::Failed:
       return {{},
               QStringLiteral("The file \"%1\" cannot be read: %2.")
-                  .arg(name, ShortPlainText(QString::fromStdString(problem), 160))};
+                  .arg(name, ShortPlainText(QString::fromStdString(problem), 160)),
+              what};
   }
   QByteArray data = QByteArray::fromStdString(bytes);
   bytes.assign(bytes.size(), '\0');
-  return LoadQrImageData(data, QStringLiteral("The image \"%1\"").arg(name));
+  return LoadQrImageData(data, what);
 }
 
 QrImage LoadQrImageData(QByteArray& data, const QString& what) {
   QrImage loaded;
+  loaded.what = what;
   {
+    const char* const format = RasterFormat(data);
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
+    // That format's reader and no other: Qt would otherwise try the rest when it fails.
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
     // The size in the file's header is looked at before the pixels are decoded.
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > kQrMaxPixels) {
+    const QSize size = format != nullptr ? reader.size() : QSize();
+    if (format == nullptr) {
+      loaded.error =
+          QCoreApplication::translate("QrScan",
+                                      "%1 cannot be read as an image: it is not a PNG, JPEG, "
+                                      "BMP, GIF or WebP picture.")
+              .arg(what);
+    } else if (size.isValid() && qint64(size.width()) * size.height() > kQrMaxPixels) {
       loaded.error = TooLarge(what, size.width(), size.height());
     } else {
       // A header that says nothing of its size still must not decode into an unbounded

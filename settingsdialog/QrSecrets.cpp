@@ -72,16 +72,6 @@ bool ReadExport(const QString& text, QrSecrets& found) {
   return true;
 }
 
-// `name` unless it shows the secret (a hostile code may put it there), cut short.
-QString Shown(const QString& name, const std::string& secret) {
-  QString plain = name;
-  plain.remove(QLatin1Char(' '));
-  if (secret.size() >= 4 && plain.contains(QString::fromStdString(secret), Qt::CaseInsensitive)) {
-    return {};
-  }
-  return ShortPlainText(name, kShownName);
-}
-
 }  // namespace
 
 QrSecrets ReadQrSecrets(const std::vector<std::string>& texts) {
@@ -130,8 +120,8 @@ QString LeftOutNote(int leftOut) {
 }
 
 QString QrSourceText(const QrAccount& account) {
-  const QString issuer = Shown(account.issuer, account.secret);
-  const QString name = Shown(account.account, account.secret);
+  const QString issuer = ShownName(account.issuer, account.secret, kShownName);
+  const QString name = ShownName(account.account, account.secret, kShownName);
   if (!issuer.isEmpty() && !name.isEmpty() && issuer != name) {
     return QStringLiteral("Read from the QR code: %1 (%2)").arg(issuer, name);
   }

@@ -195,3 +195,26 @@ QString ShortPlainText(const QString& text, qsizetype max) {
   if (line.size() > max) line = line.left(max - 1).trimmed() + QChar(u'…');
   return line;
 }
+
+namespace {
+
+// The base32 symbols of `text` in upper case; every other character goes.
+QString Base32Symbols(const QString& text) {
+  QString symbols;
+  for (const QChar c : text.normalized(QString::NormalizationForm_KC)) {
+    const char16_t u = c.toUpper().unicode();
+    if ((u >= u'A' && u <= u'Z') || (u >= u'2' && u <= u'7')) symbols += QChar(u);
+  }
+  return symbols;
+}
+
+}  // namespace
+
+bool HoldsSecret(const QString& text, const std::string& secret) {
+  const QString symbols = Base32Symbols(QString::fromUtf8(secret));
+  return symbols.size() >= 4 && Base32Symbols(text).contains(symbols);
+}
+
+QString ShownName(const QString& name, const std::string& secret, qsizetype max) {
+  return HoldsSecret(name, secret) ? QString() : ShortPlainText(name, max);
+}

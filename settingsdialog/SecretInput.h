@@ -17,7 +17,7 @@ struct SecretInput {
   QString refusal;
   /// Of an accepted address: the service and the account as the address names them (its
   /// "issuer" parameter or the label's part before ":", and the rest of the label), decoded;
-  /// empty when absent or for plain text. Outside text: show it as plain text only.
+  /// empty when absent or for plain text. Outside text: show it through ShownName only.
   QString issuer;
   QString account;
 };
@@ -35,3 +35,13 @@ SecretInput ReadSecretInput(const std::string& typed);
 /// become spaces, blanks at both ends go, and text longer than `max` characters is cut to `max`
 /// with "…" at its end.
 QString ShortPlainText(const QString& text, qsizetype max);
+
+/// True when `text` writes `secret`: both are compared by their base32 symbols alone (letters in
+/// any case, digits 2 to 7, after Unicode's compatibility folding, so that a full-width "Ｊ" is a
+/// "J"), every other character dropped, so that no blank, dash or invisible character inside
+/// hides it. A secret of fewer than 4 symbols is never looked for.
+bool HoldsSecret(const QString& text, const std::string& secret);
+
+/// An issuer or account name from outside, as every label and list shows it: ShortPlainText of
+/// `name` cut to `max`, or "" when it holds `secret` (HoldsSecret).
+QString ShownName(const QString& name, const std::string& secret, qsizetype max);

@@ -50,7 +50,7 @@ void Decode(benchmark::State& state) {
   const int codes = int(state.range(0));
   const QImage screen = Screen(codes);
   for (auto _ : state) {
-    const auto texts = ReadQrCodes(screen);
+    const auto texts = ReadQrCodes(screen).texts;
     if (int(texts.size()) != codes) {
       state.SkipWithError("wrong number of codes found");
       break;
@@ -66,7 +66,7 @@ BENCHMARK(Decode)->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 void DecodeLargest(benchmark::State& state) {
   QImage picture(8000, 8000, QImage::Format_RGB32);
   picture.fill(QColor(236, 236, 236));
-  for (auto _ : state) benchmark::DoNotOptimize(ReadQrCodes(picture));
+  for (auto _ : state) benchmark::DoNotOptimize(ReadQrCodes(picture).texts);
   state.SetLabel("8000x8000, no code");
 }
 BENCHMARK(DecodeLargest)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -6,14 +6,14 @@
 
 #include <string.h>  // explicit_bzero
 
-#include <exception>
 #include <type_traits>
 
-extern "C" __attribute__((visibility("default"))) int ventrask_qr_read_1(
-    const unsigned char* pixels, int width, int height, VentraskQrFound found, void* context) {
+extern "C" __attribute__((visibility("default"))) int ventrask_qr_read_2(
+    const unsigned char* pixels, int width, int height, int stride, VentraskQrFound found,
+    void* context) {
   // No exception may leave a C function: zxing-cpp throws what its allocations throw.
   try {
-    const ZXing::ImageView view(pixels, width, height, ZXing::ImageFormat::Lum);
+    const ZXing::ImageView view(pixels, width, height, ZXing::ImageFormat::Lum, stride);
     ZXing::DecodeHints hints;
     // Screens and files show codes upright; rotations would cost most of the time.
     hints.setFormats(ZXing::BarcodeFormat::QRCode).setTryRotate(false).setTryHarder(true);
@@ -25,10 +25,10 @@ extern "C" __attribute__((visibility("default"))) int ventrask_qr_read_1(
       explicit_bzero(text.data(), text.size());
     }
     return 0;
-  } catch (const std::exception&) {
+  } catch (...) {
     return -1;
   }
 }
 
 // The declaration above must stay the type the program calls through.
-static_assert(std::is_same_v<decltype(&ventrask_qr_read_1), VentraskQrRead>);
+static_assert(std::is_same_v<decltype(&ventrask_qr_read_2), VentraskQrRead>);

@@ -7,7 +7,7 @@
 #include <cstddef>
 
 inline constexpr const char* kQrModuleFile = "ventrask-qr.so";
-inline constexpr const char* kQrReadSymbol = "ventrask_qr_read_1";
+inline constexpr const char* kQrReadSymbol = "ventrask_qr_read_2";
 
 extern "C" {
 
@@ -16,8 +16,10 @@ extern "C" {
 using VentraskQrFound = void (*)(void* context, const char* text, size_t size);
 
 /// Hands the text of every valid QR code in the luminance image `pixels` (one byte a pixel,
-/// `width` × `height`, rows packed) to `found`, in the order zxing-cpp finds them. Returns 0, or
-/// -1 when the search failed (out of memory); codes handed over before a failure stay valid.
-using VentraskQrRead = int (*)(const unsigned char* pixels, int width, int height,
+/// `width` × `height`, each row `stride` bytes after the one before, `stride` ≥ `width`) to
+/// `found`, in the order zxing-cpp finds them. Returns 0, or -1 when the search failed (out of
+/// memory, or anything else zxing-cpp threw): the image was then not searched to its end, though
+/// codes handed over before the failure are valid.
+using VentraskQrRead = int (*)(const unsigned char* pixels, int width, int height, int stride,
                                VentraskQrFound found, void* context);
 }

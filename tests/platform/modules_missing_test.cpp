@@ -24,7 +24,7 @@ TEST(ModulesMissing, ScanningSaysQrCodesCannotBeReadAndFindsNothing) {
   EXPECT_TRUE(problem.endsWith(" (reinstall Ventrask).")) << problem.toStdString();
   QImage image(64, 64, QImage::Format_Grayscale8);
   image.fill(Qt::white);
-  EXPECT_TRUE(ReadQrCodes(image).empty());
+  EXPECT_TRUE(ReadQrCodes(image).texts.empty());
 }
 
 }  // namespace

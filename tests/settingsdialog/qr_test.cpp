@@ -1,5 +1,8 @@
 // The secret taken from QR codes into the settings dialog: images made by qrencode, read from a
 // file, the clipboard and a screen capture, and phone exports with one and several accounts.
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -21,6 +24,7 @@
 #include "platform/desktop/MessageBox.h"
 #include "platform/desktop/OpenDialog.h"
 #include "platform/desktop/ScreenCapture.h"
+#include "settingsdialog/QrScan.h"
 #include "tests/settingsdialog/dialog_fixture.h"
 #include "tests/support/MigrationWriter.h"
 #include "tests/support/TestFiles.h"
@@ -279,6 +283,28 @@ TEST_F(QrDialog, ExportWithThreeAccountsOfferesTheUsableOnes) {
   }
 }
 
+// A name that writes an account's secret (with dashes, an invisible space) is left out of the
+// list of accounts and of the label, as anywhere else a name is shown.
+TEST_F(QrDialog, NamesThatHoldTheSecretAreNotShown) {
+  const std::string address = ExportAddress(
+      {{kKey, "JBSW-Y3DP-EHPK-3PXP", "Example"}, {"12345", "carol", "Mail\u200bGEZDGNBV"}});
+  RunDialog([&] {
+    WithChooser([&] { ScanFile(QrFile(address)); },
+                [&](QWidget* chooser) {
+                  auto* list = chooser->findChild<QListWidget*>("lstAccounts");
+                  ASSERT_NE(list, nullptr);
+                  QStringList rows;
+                  for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+                  EXPECT_EQ(rows, QStringList({"Example", "carol"}));
+                  list->setCurrentRow(0);
+                  chooser->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                });
+    EXPECT_EQ(edit()->text(), "JBSWY3DPEHPK3PXP");
+    EXPECT_EQ(source()->text(), "Read from the QR code: Example");
+    QTest::mouseClick(cancel(), Qt::LeftButton);
+  });
+}
+
 TEST_F(QrDialog, Clipboard) {
   struct Row {
     const char* name;
@@ -355,6 +381,14 @@ TEST_F(QrDialog, ScreenCapture) {
   }
   QImage blank(800, 600, QImage::Format_RGB32);
   blank.fill(Qt::white);
+  // A grey screen is read as it is, with rows padded beyond its odd width.
+  QImage grey(1001, 700, QImage::Format_Grayscale8);
+  grey.fill(200);
+  {
+    QPainter painter(&grey);
+    painter.drawImage(333, 111, QrPicture(kAlice));
+  }
+  ASSERT_NE(grey.bytesPerLine(), grey.width());
   struct Row {
     const char* name;
     ScreenCapture capture;
@@ -366,6 +400,7 @@ TEST_F(QrDialog, ScreenCapture) {
        {{blank, QrPicture(kAlice)}, {}, false, {}},
        "JBSWY3DPEHPK3PXP",
        ""},
+      {"grey_screen", {{grey}, {}, false, {}}, "JBSWY3DPEHPK3PXP", ""},
       {"no_code", {{blank, blank}, {}, false, {}}, nullptr, "No QR code was found on the screen."},
       {"only_other_codes",
        {{QrPicture("https://example.com/")}, {}, false, {}},
@@ -422,6 +457,48 @@ TEST_F(QrDialog, ScreenCapture) {
     s.Totp.Password = "JBSWY3DPEHPK3PXP";
     return s;
   }());
+}
+
+// A search that runs out of memory is said to have failed, never taken for a picture without a
+// code, and the program goes on: while a 64-megapixel screen is searched, the address space is
+// held to what the process has and 48 MiB more, less than the 64 MB of one grey copy (a colour
+// screen) or of the reader's black-and-white matrix (a grey one).
+TEST_F(QrDialog, SearchOutOfMemoryIsReportedAsAFailure) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit under an address-space limit";
+#endif
+  ASSERT_EQ(QrReaderProblem(), "");  // the reader is loaded before the limit
+  QImage colour(8000, 8000, QImage::Format_RGB32);
+  colour.fill(QColor(236, 236, 236));
+  QImage grey(8000, 8000, QImage::Format_Grayscale8);
+  grey.fill(236);
+  RunDialog([&] {
+    for (const QImage* screen : {&colour, &grey}) {
+      SCOPED_TRACE(screen == &colour ? "colour" : "grey");
+      edit()->setText("TYPEDSOFAR");
+      boxes.clear();
+      ScopedScreenCaptureForTesting answer([&] { return ScreenCapture{{*screen}, {}, false, {}}; });
+      rlimit before{};
+      ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+      const std::string statm = ReadFile("/proc/self/statm").value_or("0");
+      const rlim_t size = std::stoull(statm) * rlim_t(sysconf(_SC_PAGESIZE));
+      rlimit held = before;
+      held.rlim_cur = size + 48 * 1024 * 1024;
+      ASSERT_EQ(setrlimit(RLIMIT_AS, &held), 0);
+      Trigger("actScanScreen");
+      setrlimit(RLIMIT_AS, &before);
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0],
+                "The picture of the screen could not be searched for a QR code: there is not "
+                "enough memory.");
+      EXPECT_EQ(edit()->text(), "TYPEDSOFAR");
+    }
+    boxes.clear();
+    ScanFile(QrFile(kAlice));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(edit()->text(), "JBSWY3DPEHPK3PXP");
+    QTest::mouseClick(cancel(), Qt::LeftButton);
+  });
 }
 
 // The eye shows the secret and masks it again; each showing starts masked, without the label,
