@@ -20,6 +20,8 @@ TEST_PACKAGES=(
   unrtf binutils libx11-dev
   shellcheck clang-format
   weston qt6-wayland
+  # Qt's SVG reader: the tests show that a scan never hands an SVG picture to it.
+  libqt6svg6
   at-spi2-core python3-pyatspi
   python3-dbus python3-gi
 )

@@ -5,8 +5,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
-#include <QRegularExpression>
-#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -43,12 +41,14 @@ QByteArray ClipboardImageData(qsizetype maxBytes, bool& tooLarge) {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
   const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
   if (data == nullptr) return {};
-  QStringList types = data->formats().filter(QRegularExpression(QStringLiteral("^image/")));
-  // PNG first: every program that copies a picture offers it, and it loses nothing.
-  std::stable_partition(types.begin(), types.end(),
-                        [](const QString& type) { return type == QLatin1String("image/png"); });
-  for (const QString& type : types) {
-    QByteArray bytes = data->data(type);
+  // Raster pictures only, PNG first (every program that copies a picture offers it, and it loses
+  // nothing). A vector picture (SVG) can name other files, which its reader would open.
+  static const char* const kTypes[] = {"image/png",   "image/jpeg",     "image/jpg", "image/bmp",
+                                       "image/x-bmp", "image/x-ms-bmp", "image/gif", "image/webp"};
+  const QStringList offered = data->formats();
+  for (const char* type : kTypes) {
+    if (!offered.contains(QLatin1String(type))) continue;
+    QByteArray bytes = data->data(QLatin1String(type));
     if (bytes.isEmpty()) continue;
     if (bytes.size() > maxBytes) {
       tooLarge = true;
@@ -56,8 +56,9 @@ QByteArray ClipboardImageData(qsizetype maxBytes, bool& tooLarge) {
     }
     return bytes;
   }
-  // Our own picture comes as an image object, not as file bytes.
-  if (data->hasImage()) {
+  // Our own picture comes as an image object, not as file bytes. Another program's never does:
+  // Qt would make it one by decoding whatever image type it offers with every reader Qt has.
+  if (!data->inherits("QInternalMimeData") && data->hasImage()) {
     const QImage image = qvariant_cast<QImage>(data->imageData());
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -18,10 +18,11 @@ void SetClipboardSecret(const std::string& text);
 /// The clipboard's plain text (UTF-8); "" when it holds none.
 std::string ClipboardText();
 
-/// The clipboard's picture as the bytes of an image file: the data of the first image type it
-/// offers (image/png first), read only when its size is at most `maxBytes`; empty when it holds
-/// none or a larger one (`tooLarge` then true). A picture put there by this program itself
-/// comes as PNG.
+/// The clipboard's picture as the bytes of an image file: the data of the first raster image type
+/// it offers (image/png, then JPEG, BMP, GIF and WebP; no other type is asked for), read only when
+/// its size is at most `maxBytes`; empty when it holds none or a larger one (`tooLarge` then
+/// true). The bytes are the offering program's: their format is still to be checked. A picture
+/// put there by this program itself comes as PNG.
 QByteArray ClipboardImageData(qsizetype maxBytes, bool& tooLarge);
 
 /// Makes SetClipboardText fail as above while the guard lives, so tests can exercise the error

@@ -2,7 +2,7 @@
 # The secret read from QR codes made by qrencode by the real program: from an image file chosen
 # in the file dialog, from a picture on the clipboard put there by another program (xclip), and
 # from the screen, where a window of this test shows the code under the settings dialog (which
-# must get out of the way). Each time the codes are oathtool's for the code's secret, and neither
+# must get out of the way); an SVG picture on the clipboard is refused. Each time the codes are oathtool's for the code's secret, and neither
 # the program's output nor its log holds a secret or an address.
 set -euo pipefail
 # shellcheck source=lib.sh
@@ -76,6 +76,24 @@ helpers+=($!)
 open_scan_menu
 xdotool key --clearmodifiers c
 apply_and_compare GEZDGNBVGY3TQOJQ "Read from the QR code: Mail (bob)"
+
+# A picture another program offers only as SVG is none, and what it names is never opened: here
+# the picture of a QR code, whose secret Qt's SVG reader would have handed over. The type is the
+# one Qt's image readers name it by (image/ and the reader's key), which Qt would decode for the
+# clipboard's image object.
+printf '%s' "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' \
+width='300' height='300'><image width='300' height='300' xlink:href='$work/clipboard.png'/></svg>" \
+  >"$work/named.svg"
+xclip -selection clipboard -t image/svg -i "$work/named.svg" &
+helpers+=($!)
+open_scan_menu
+xdotool key --clearmodifiers c
+tree has label "No QR code was found on the clipboard." || fail "an SVG picture on the clipboard was read"
+xdotool key --clearmodifiers Return
+e2e_wait_active "$dialog" || fail "the dialog does not get the keyboard back from the box"
+xdotool key --clearmodifiers Escape
+e2e_wait_unmapped "$dialog" || fail "the dialog did not close on Esc"
+e2e_exit_through_menu
 
 # From the screen: a window of the test shows the code where the dialog opens, centred on the
 # screen; the dialog hides itself for the capture. Another program's QR code beside it is not an

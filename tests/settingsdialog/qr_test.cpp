@@ -1,6 +1,8 @@
 // The secret taken from QR codes into the settings dialog: images made by qrencode, read from a
 // file, the clipboard and a screen capture, and phone exports with one and several accounts.
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -17,8 +19,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/desktop/MessageBox.h"
@@ -231,6 +236,98 @@ TEST_F(QrDialog, FileRefusals) {
     }
     QTest::mouseClick(cancel(), Qt::LeftButton);
   });
+}
+
+// A picture is its own bytes: an SVG picture that names other files, a FIFO or a QR code's
+// picture, is no picture, from a file whatever its name and from the clipboard whatever type it
+// is offered as, and nothing it names is opened. (It takes Qt's SVG plugin to show the fault,
+// but the test holds with or without it.)
+TEST_F(QrDialog, VectorPicturesAreRefusedAndOpenNothing) {
+  const std::string fifo = folder / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string named = QrFile(kAlice, "named.png");
+  const auto svg = [](const std::string& href) {
+    return QByteArray::fromStdString(
+        "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+        "width='300' height='300'><image x='0' y='0' width='300' height='300' xlink:href='" +
+        href + "'/></svg>");
+  };
+  // A reader that opens the FIFO is counted and let go at once, so that the fault fails the test
+  // instead of freezing it: a writer's non-blocking open succeeds only while a reader has it.
+  std::atomic<bool> stop{false};
+  std::atomic<int> opened{0};
+  std::thread watcher([&] {
+    while (!stop) {
+      const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) {
+        ++opened;
+        close(fd);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  const auto offer = [](const char* type, const QByteArray& bytes) {
+    auto* data = new QMimeData;
+    data->setData(type, bytes);
+    QGuiApplication::clipboard()->setMimeData(data);
+  };
+  const std::string notRaster =
+      "cannot be read as an image: it is not a PNG, JPEG, BMP, GIF or "
+      "WebP picture.";
+  struct Row {
+    const char* name;
+    std::function<void()> scan;
+    std::string box;
+  };
+  const std::vector<Row> rows = {
+      {"file_naming_a_fifo",
+       [&] {
+         WriteFile(folder / "fifo.png", svg(fifo).toStdString());
+         ScanFile(folder / "fifo.png");
+       },
+       "The image \"fifo.png\" " + notRaster},
+      {"file_naming_a_qr_picture",
+       [&] {
+         WriteFile(folder / "picture.svg", svg(named).toStdString());
+         ScanFile(folder / "picture.svg");
+       },
+       "The image \"picture.svg\" " + notRaster},
+      {"clipboard_svg_naming_a_fifo",
+       [&] {
+         offer("image/svg+xml", svg(fifo));
+         Trigger("actScanClipboard");
+       },
+       "No QR code was found on the clipboard."},
+      {"clipboard_svg_naming_a_qr_picture",
+       [&] {
+         offer("image/svg+xml", svg("file://" + named));
+         Trigger("actScanClipboard");
+       },
+       "No QR code was found on the clipboard."},
+      {"clipboard_svg_offered_as_png",
+       [&] {
+         offer("image/png", svg(named));
+         Trigger("actScanClipboard");
+       },
+       "The picture on the clipboard " + notRaster},
+  };
+  RunDialog([&] {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(row.name);
+      edit()->setText("TYPEDSOFAR");
+      boxes.clear();
+      row.scan();
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].toStdString(), row.box);
+      EXPECT_EQ(edit()->text(), "TYPEDSOFAR");
+      EXPECT_TRUE(source()->text().isEmpty());
+      EXPECT_EQ(opened, 0);
+    }
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(cancel(), Qt::LeftButton);
+  });
+  stop = true;
+  watcher.join();
 }
 
 TEST_F(QrDialog, ExportWithOneAccountIsTakenAtOnce) {
