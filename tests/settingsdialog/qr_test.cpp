@@ -563,6 +563,10 @@ TEST_F(QrDialog, ScreenCapture) {
 TEST_F(QrDialog, SearchOutOfMemoryIsReportedAsAFailure) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "a sanitizer's shadow memory does not fit under an address-space limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit under an address-space limit";
+#endif
 #endif
   ASSERT_EQ(QrReaderProblem(), "");  // the reader is loaded before the limit
   QImage colour(8000, 8000, QImage::Format_RGB32);
