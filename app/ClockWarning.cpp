@@ -1,6 +1,7 @@
 #include "app/ClockWarning.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -25,7 +26,8 @@ const char* SyncLine(ClockSync sync) {
 }  // namespace
 
 QString ClockWarning::Text() {
-  return QStringLiteral("The system clock is not synchronised: codes may be rejected.");
+  return QCoreApplication::translate(
+      "ClockWarning", "The system clock is not synchronised: codes may be rejected.");
 }
 
 ClockWarning::ClockWarning(QStatusBar* bar) : icon_(new QLabel(bar)) {

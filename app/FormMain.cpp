@@ -9,6 +9,8 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 #include "about/FormAbout.h"
@@ -242,11 +244,27 @@ void TfrmMain::tmrRefreshOtpTimer(QObject*) {
 void TfrmMain::ShowPanel() {
   const QString code = QString::fromStdString(refresh_.Code());
   if (ui->edOtp->text() != code) ui->edOtp->setText(code);
-  const QString status = QString::fromStdString(refresh_.Status());
+  const QString status = PanelStatusText();
   SetStatusText(status);
   if (tray_) {
     tray_->SetLine(code.isEmpty() || status.isEmpty() ? code + status : code + " - " + status);
   }
+}
+
+QString TfrmMain::PanelStatusText() const {
+  // %n gives each language its plural forms; the English source keeps "second(s)".
+  const int seconds = static_cast<int>(std::min<int64_t>(refresh_.StatusSeconds(), INT_MAX));
+  switch (refresh_.StatusLine()) {
+    case COtpRefresh::Line::Empty:
+      return {};
+    case COtpRefresh::Line::NoPassword:
+      return tr("No password set - open settings!");
+    case COtpRefresh::Line::Valid:
+      return tr("OTP valid for %n second(s)", nullptr, seconds);
+    case COtpRefresh::Line::Outdated:
+      return tr("OTP outdated %n second(s) ago", nullptr, seconds);
+  }
+  return {};
 }
 
 void TfrmMain::ShowOutcome(COtpRefresh::Outcome outcome) {
@@ -256,7 +274,8 @@ void TfrmMain::ShowOutcome(COtpRefresh::Outcome outcome) {
 
 void TfrmMain::ShowWarning() {
   // Ticks go on under the modal box; the panel asks for no second box until this one closes.
-  ShowMessageBox(this, windowTitle(), "Failed to decode password as base32.", MessageIcon::Warning);
+  ShowMessageBox(this, windowTitle(), tr("Failed to decode password as base32."),
+                 MessageIcon::Warning);
   refresh_.WarningClosed();
 }
 

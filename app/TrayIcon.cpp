@@ -9,13 +9,12 @@
 CTrayIcon::CTrayIcon(Actions actions, QObject* owner)
     : QObject(owner), actions_(std::move(actions)), menu_(std::make_unique<QMenu>()) {
   menu_->setObjectName("trayMenu");
-  connect(menu_->addAction(QStringLiteral("Copy OTP to clipboard")), &QAction::triggered, this,
+  connect(menu_->addAction(tr("Copy OTP to clipboard")), &QAction::triggered, this,
           [this] { actions_.copy(); });
-  connect(menu_->addAction(QStringLiteral("Show Ventrask")), &QAction::triggered, this,
+  connect(menu_->addAction(tr("Show Ventrask")), &QAction::triggered, this,
           [this] { actions_.show(); });
   menu_->addSeparator();
-  connect(menu_->addAction(QStringLiteral("Exit")), &QAction::triggered, this,
-          [this] { actions_.exit(); });
+  connect(menu_->addAction(tr("Exit")), &QAction::triggered, this, [this] { actions_.exit(); });
 
   icon_ = new QSystemTrayIcon(ProgramIcon(), this);
   icon_->setObjectName("trayIcon");

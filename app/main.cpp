@@ -14,6 +14,7 @@
 #include "platform/desktop/Application.h"
 #include "platform/desktop/SessionBus.h"
 #include "platform/desktop/SingleInstance.h"
+#include "translations/Translations.h"
 
 int main(int argc, char** argv) {
   KeepMemoryPrivate();  // before anything can hold the secret
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   const bool choseX11 = PreferX11();
   TApplication app(argc, argv);
   if (choseX11) ForgetPlatformChoice();
+  InstallUserTranslations();
   // A second start for the same settings file brings the first one's window forward instead.
   SingleInstance instance(QStringLiteral(VENTRASK_APP_ID), SettingsFileName(), bus.usable);
   // --copy beside a running program asks that one, which owns the clipboard already.

@@ -131,7 +131,8 @@ void TfrmLog::miCopyClick() {
 void TfrmLog::miSaveToFileClick() {
   const std::string fileName = FormatDateTime("yyyymmdd_hhnnss", static_cast<std::time_t>(Now()));
   const std::string path = AskSaveFileName(
-      this, fileName, {"Log files (*.log)", "Text files (*.txt)", "Any files (*)"}, "log");
+      this, fileName, {tr("Log files (*.log)"), tr("Text files (*.txt)"), tr("Any files (*)")},
+      "log");
   if (path.empty()) return;
   SaveRtfFile(path, view_->ToRtfRuns());
 }

@@ -66,6 +66,7 @@ COtpRefresh::Outcome COtpRefresh::Attempt(const std::string& password, int64_t n
       return Outcome::Shown;
     case TotpStatus::NoPassword:
       status_ = "No password set - open settings!";
+      line_ = Line::NoPassword;
       return Outcome::Shown;
     case TotpStatus::NotBase32:
       if (automatic) {
@@ -82,13 +83,18 @@ COtpRefresh::Outcome COtpRefresh::Attempt(const std::string& password, int64_t n
 void COtpRefresh::Count(int64_t now) {
   if (otpExpiry_ - now >= 0) {
     status_ = "OTP valid for " + std::to_string(otpExpiry_ - now) + " second(s)";
+    line_ = Line::Valid;
+    seconds_ = otpExpiry_ - now;
   } else {
     status_ = "OTP outdated " + std::to_string(now - otpExpiry_) + " second(s) ago";
+    line_ = Line::Outdated;
+    seconds_ = now - otpExpiry_;
   }
 }
 
 void COtpRefresh::Drop() {
   code_.clear();
   status_.clear();
+  line_ = Line::Empty;
   otpExpiry_ = 0;
 }

@@ -53,8 +53,13 @@ class COtpRefresh {
 
   /// The code on show: six digits, or empty.
   const std::string& Code() const { return code_; }
-  /// The status line's text.
+  /// The status line's text, in English.
   const std::string& Status() const { return status_; }
+  /// What the status line says, for a caller that words it itself (in the user's language).
+  enum class Line { Empty, NoPassword, Valid, Outdated };
+  Line StatusLine() const { return line_; }
+  /// The seconds the status line counts: left while Valid, past the expiry while Outdated.
+  int64_t StatusSeconds() const { return seconds_; }
   /// Expiry of the last code generated, seconds since the epoch; 0 while there is none.
   int64_t Expiry() const { return otpExpiry_; }
 
@@ -65,6 +70,8 @@ class COtpRefresh {
 
   std::string code_;
   std::string status_;
+  Line line_ = Line::Empty;
+  int64_t seconds_ = 0;
   int64_t otpExpiry_ = 0;
   size_t codeSecret_ = 0;  // hash of the secret the code came from: no second copy of it is kept
 

@@ -6,6 +6,7 @@
 BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins
+  qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   libjsoncpp-dev libre-dev libsodium-dev libsecret-1-dev libelf-dev libzxing-dev libxcb1-dev
   fonts-dejavu-core fonts-liberation2
   dbus gnome-keyring

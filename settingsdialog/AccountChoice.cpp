@@ -1,5 +1,6 @@
 #include "settingsdialog/AccountChoice.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -17,7 +18,7 @@ QString Row(const QrAccount& account) {
   const QString name = ShownName(account.account, account.secret, 40);
   if (!issuer.isEmpty() && !name.isEmpty()) return QStringLiteral("%1 (%2)").arg(issuer, name);
   if (!issuer.isEmpty() || !name.isEmpty()) return issuer.isEmpty() ? name : issuer;
-  return QStringLiteral("(an account without a name)");
+  return QCoreApplication::translate("AccountChoice", "(an account without a name)");
 }
 
 }  // namespace
@@ -25,15 +26,16 @@ QString Row(const QrAccount& account) {
 int ChooseAccount(QWidget* owner, const QrSecrets& found) {
   QDialog dialog(owner);
   dialog.setObjectName(QStringLiteral("dlgChooseAccount"));
-  dialog.setWindowTitle(QStringLiteral("Choose the account"));
+  dialog.setWindowTitle(QCoreApplication::translate("AccountChoice", "Choose the account"));
   dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(&dialog);
-  auto* label = new QLabel(QStringLiteral("&Accounts in the QR code:"), &dialog);
+  auto* label = new QLabel(
+      QCoreApplication::translate("AccountChoice", "&Accounts in the QR code:"), &dialog);
   layout->addWidget(label);
   auto* list = new QListWidget(&dialog);
   list->setObjectName(QStringLiteral("lstAccounts"));
-  list->setAccessibleName(QStringLiteral("Accounts in the QR code"));
+  list->setAccessibleName(QCoreApplication::translate("AccountChoice", "Accounts in the QR code"));
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   label->setBuddy(list);
   for (const QrAccount& account : found.accounts) list->addItem(Row(account));

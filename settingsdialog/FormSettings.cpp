@@ -135,8 +135,7 @@ TfrmSettings::TfrmSettings(QWidget* owner)
   ui->pages->setCurrentWidget(ui->tsTotp);
   // The open list is a control of its own to a screen reader (the box itself is named by its
   // entry and labelled by its buddy): it is named after the label.
-  ui->cmbMaxUiLogLines->view()->setAccessibleName(
-      QStringLiteral("Visible (buffered) log lines in log window"));
+  ui->cmbMaxUiLogLines->view()->setAccessibleName(tr("Visible (buffered) log lines in log window"));
 
   // Key preview: the dialog sees each typed character before the control that has the focus; an
   // open popup (the combo box's list, the secret edit's own menu) keeps its keys.
@@ -153,11 +152,11 @@ TfrmSettings::TfrmSettings(QWidget* owner)
   menu->setObjectName(QStringLiteral("mnuScanQr"));
   // A button's menu is a drop-down to the window manager (Qt would leave it a normal window).
   menu->setAttribute(Qt::WA_X11NetWmWindowTypeDropDownMenu);
-  actScanScreen = menu->addAction(QStringLiteral("From the &screen"));
+  actScanScreen = menu->addAction(tr("From the &screen"));
   actScanScreen->setObjectName(QStringLiteral("actScanScreen"));
-  actScanFile = menu->addAction(QStringLiteral("From an &image file…"));
+  actScanFile = menu->addAction(tr("From an &image file…"));
   actScanFile->setObjectName(QStringLiteral("actScanFile"));
-  actScanClipboard = menu->addAction(QStringLiteral("From the &clipboard"));
+  actScanClipboard = menu->addAction(tr("From the &clipboard"));
   actScanClipboard->setObjectName(QStringLiteral("actScanClipboard"));
   ui->btnScanQr->setMenu(menu);
   ui->btnScanQr->installEventFilter(this);
@@ -289,8 +288,9 @@ bool TfrmSettings::ApplyAutostart() {
   }
   CSingleton<CLog>::Instance()->Write("Autostart entry not changed: %s\n", problem.c_str());
   ShowMessageBox(this, windowTitle(),
-                 QString::fromStdString("The start with the desktop session could not be " +
-                                        std::string(on ? "set up" : "turned off") + ": " + problem),
+                 (on ? tr("The start with the desktop session could not be set up: %1")
+                     : tr("The start with the desktop session could not be turned off: %1"))
+                     .arg(QString::fromStdString(problem)),
                  MessageIcon::Warning);
   return false;
 }
@@ -325,8 +325,7 @@ void TfrmSettings::actShowSecretExecute() {
 
 void TfrmSettings::ShowSecret(bool shown) {
   ui->edTotpPassword->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-  const QString what =
-      shown ? QStringLiteral("Hide the secret") : QStringLiteral("Show the secret");
+  const QString what = shown ? tr("Hide the secret") : tr("Show the secret");
   actShowSecret->setIcon(EyeIcon(shown));
   actShowSecret->setText(what);
   actShowSecret->setToolTip(what);
@@ -407,14 +406,13 @@ void TfrmSettings::actScanScreenExecute() {
   QrSecrets found = ReadQrSecrets(codes.texts);
   const bool anyCode = !codes.texts.empty();
   WipeTexts(codes.texts);
-  TakeQrSecrets(found, anyCode, QStringLiteral("No QR code was found on the screen."));
+  TakeQrSecrets(found, anyCode, tr("No QR code was found on the screen."));
 }
 
 void TfrmSettings::actScanFileExecute() {
   const QString path =
-      AskOpenFileName(this, QStringLiteral("Open an image with a QR code"),
-                      {QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"),
-                       QStringLiteral("All files (*)")});
+      AskOpenFileName(this, tr("Open an image with a QR code"),
+                      {tr("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"), tr("All files (*)")});
   if (path.isEmpty() || !QrReaderReady()) return;
   QrImage file = LoadQrImageFile(path);
   if (!file.error.isEmpty()) {
@@ -431,25 +429,25 @@ void TfrmSettings::actScanFileExecute() {
   QrSecrets found = ReadQrSecrets(codes.texts);
   const bool anyCode = !codes.texts.empty();
   WipeTexts(codes.texts);
-  TakeQrSecrets(found, anyCode, QStringLiteral("No QR code was found in this image."));
+  TakeQrSecrets(found, anyCode, tr("No QR code was found in this image."));
 }
 
 void TfrmSettings::actScanClipboardExecute() {
-  const QString nothing = QStringLiteral("No QR code was found on the clipboard.");
+  const QString nothing = tr("No QR code was found on the clipboard.");
   bool tooLarge = false;
   QByteArray picture = ClipboardImageData(qsizetype(kQrMaxFileBytes), tooLarge);
   std::vector<std::string> texts;
   if (tooLarge) {
     ShowMessageBox(this, windowTitle(),
-                   QStringLiteral("The picture on the clipboard is too large to look for a QR "
-                                  "code in (more than %1 MiB).")
+                   tr("The picture on the clipboard is too large to look for a QR "
+                      "code in (more than %1 MiB).")
                        .arg(kQrMaxFileBytes / (1024 * 1024)),
                    MessageIcon::Warning);
     return;
   }
   if (!picture.isEmpty()) {
     if (!QrReaderReady()) return;
-    const QString what = QStringLiteral("The picture on the clipboard");
+    const QString what = tr("The picture on the clipboard");
     QrImage image = LoadQrImageData(picture, what);
     if (!image.error.isEmpty()) {
       ShowMessageBox(this, windowTitle(), image.error, MessageIcon::Warning);

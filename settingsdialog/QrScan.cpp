@@ -19,7 +19,8 @@
 namespace {
 
 QString TooLarge(const QString& what, qint64 width, qint64 height) {
-  return QStringLiteral(
+  return QCoreApplication::translate(
+             "QrScan",
              "%1 is too large to look for a QR code in: %2 × %3 pixels, more than %4 megapixels.")
       .arg(what)
       .arg(width)
@@ -50,7 +51,7 @@ VentraskQrRead QrReader(std::string* problem) {
 QString QrReaderProblem() {
   std::string problem;
   if (QrReader(&problem) != nullptr) return {};
-  return QStringLiteral("QR codes cannot be read: %1")
+  return QCoreApplication::translate("QrScan", "QR codes cannot be read: %1")
       .arg(ShortPlainText(QString::fromStdString(problem), 300));
 }
 
@@ -99,7 +100,7 @@ QString QrSearchFailed(const QString& what) {
 
 QrImage LoadQrImageFile(const QString& path) {
   const QString name = ShortPlainText(QFileInfo(path).fileName(), 80);
-  const QString what = QStringLiteral("The image \"%1\"").arg(name);
+  const QString what = QCoreApplication::translate("QrScan", "The image \"%1\"").arg(name);
   std::string bytes;
   FileIdentity identity;
   std::string problem;
@@ -108,8 +109,10 @@ QrImage LoadQrImageFile(const QString& path) {
       break;
     case ReadStatus::TooLarge:
       return {{},
-              QStringLiteral("The file \"%1\" is too large to look for a QR code in (more than "
-                             "%2 MiB).")
+              QCoreApplication::translate(
+                  "QrScan",
+                  "The file \"%1\" is too large to look for a QR code in (more than "
+                  "%2 MiB).")
                   .arg(name)
                   .arg(kQrMaxFileBytes / (1024 * 1024)),
               what};
@@ -117,7 +120,7 @@ QrImage LoadQrImageFile(const QString& path) {
     case ReadStatus::NotRegular:
     case ReadStatus::Failed:
       return {{},
-              QStringLiteral("The file \"%1\" cannot be read: %2.")
+              QCoreApplication::translate("QrScan", "The file \"%1\" cannot be read: %2.")
                   .arg(name, ShortPlainText(QString::fromStdString(problem), 160)),
               what};
   }
@@ -152,7 +155,7 @@ QrImage LoadQrImageData(QByteArray& data, const QString& what) {
       reader.setAllocationLimit(int(kQrMaxPixels * 4 / (1024 * 1024)) + 1);
       QImage image = reader.read();
       if (image.isNull()) {
-        loaded.error = QStringLiteral("%1 cannot be read as an image: %2.")
+        loaded.error = QCoreApplication::translate("QrScan", "%1 cannot be read as an image: %2.")
                            .arg(what, ShortPlainText(reader.errorString(), 120));
       } else if (qint64(image.width()) * image.height() > kQrMaxPixels) {
         loaded.error = TooLarge(what, image.width(), image.height());

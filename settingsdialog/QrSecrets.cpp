@@ -1,6 +1,7 @@
 #include "settingsdialog/QrSecrets.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
@@ -11,8 +12,6 @@
 #include "settingsdialog/SecretInput.h"
 
 namespace {
-
-const QString kNoSecret = QStringLiteral("This QR code holds no authenticator secret.");
 
 // Names as long as these fit the label and the list of accounts.
 constexpr qsizetype kShownName = 40;
@@ -95,13 +94,16 @@ QrSecrets ReadQrSecrets(const std::vector<std::string>& texts) {
     if (!addressRefusal.isEmpty()) {
       found.refusal = addressRefusal;
     } else if (found.leftOut > 0) {
-      found.refusal = QStringLiteral(
+      found.refusal = QCoreApplication::translate(
+          "QrSecrets",
           "No account of this export makes the codes Ventrask makes (SHA-1 codes of 6 digits "
           "every 30 seconds).");
     } else if (unreadableExport) {
-      found.refusal = QStringLiteral("This QR code holds an export that cannot be read.");
+      found.refusal = QCoreApplication::translate(
+          "QrSecrets", "This QR code holds an export that cannot be read.");
     } else {
-      found.refusal = kNoSecret;
+      found.refusal =
+          QCoreApplication::translate("QrSecrets", "This QR code holds no authenticator secret.");
     }
   }
   return found;
@@ -114,18 +116,27 @@ void WipeQrSecrets(QrSecrets& found) {
 
 QString LeftOutNote(int leftOut) {
   if (leftOut <= 0) return {};
-  return (leftOut == 1 ? QStringLiteral("1 account of the export was left out")
-                       : QStringLiteral("%1 accounts of the export were left out").arg(leftOut)) +
-         QStringLiteral(": Ventrask makes only SHA-1 codes of 6 digits every 30 seconds.");
+  if (leftOut == 1) {
+    return QCoreApplication::translate(
+        "QrSecrets",
+        "1 account of the export was left out: Ventrask makes only SHA-1 codes of 6 digits every "
+        "30 seconds.");
+  }
+  return QCoreApplication::translate(
+             "QrSecrets",
+             "%1 accounts of the export were left out: Ventrask makes only SHA-1 codes of 6 digits "
+             "every 30 seconds.")
+      .arg(leftOut);
 }
 
 QString QrSourceText(const QrAccount& account) {
   const QString issuer = ShownName(account.issuer, account.secret, kShownName);
   const QString name = ShownName(account.account, account.secret, kShownName);
   if (!issuer.isEmpty() && !name.isEmpty() && issuer != name) {
-    return QStringLiteral("Read from the QR code: %1 (%2)").arg(issuer, name);
+    return QCoreApplication::translate("QrSecrets", "Read from the QR code: %1 (%2)")
+        .arg(issuer, name);
   }
   const QString one = issuer.isEmpty() ? name : issuer;
-  if (one.isEmpty()) return QStringLiteral("Read from the QR code.");
-  return QStringLiteral("Read from the QR code: %1").arg(one);
+  if (one.isEmpty()) return QCoreApplication::translate("QrSecrets", "Read from the QR code.");
+  return QCoreApplication::translate("QrSecrets", "Read from the QR code: %1").arg(one);
 }

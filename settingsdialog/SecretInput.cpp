@@ -1,5 +1,6 @@
 #include "settingsdialog/SecretInput.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QStringList>
 #include <QUrl>
@@ -11,8 +12,11 @@
 
 namespace {
 
-const QString kWhatWeMake =
-    QStringLiteral("Ventrask makes SHA-1 codes of 6 digits every 30 seconds.");
+// A function, not a constant: the translation is installed after static initialisation.
+QString WhatWeMake() {
+  return QCoreApplication::translate("SecretInput",
+                                     "Ventrask makes SHA-1 codes of 6 digits every 30 seconds.");
+}
 
 // Algorithm names a refusal may show; any other value is not echoed.
 const char* const kKnownAlgorithms[] = {"SHA1", "SHA224", "SHA256", "SHA384", "SHA512", "MD5"};
@@ -70,12 +74,14 @@ SecretInput Repeated(const QString& name) {
                                    QStringLiteral("algorithm"), QStringLiteral("digits"),
                                    QStringLiteral("period"),    QStringLiteral("counter")};
   if (ours.contains(name)) {
-    return Refuse(
-        QStringLiteral("This address gives \"%1\" more than once, so it is not clear which value "
-                       "counts.")
-            .arg(name));
+    return Refuse(QCoreApplication::translate(
+                      "SecretInput",
+                      "This address gives \"%1\" more than once, so it is not clear which value "
+                      "counts.")
+                      .arg(name));
   }
-  return Refuse(QStringLiteral(
+  return Refuse(QCoreApplication::translate(
+      "SecretInput",
       "This address gives a parameter more than once, so it is not clear which value counts."));
 }
 
@@ -97,16 +103,18 @@ QString AskedCodes(const QUrlQuery& query) {
       unsupported << QStringLiteral("algorithm");
     }
   }
-  QString asked = algorithmName.isEmpty() ? QStringLiteral("codes")
-                                          : QStringLiteral("%1 codes").arg(algorithmName);
+  QString asked = algorithmName.isEmpty()
+                      ? QCoreApplication::translate("SecretInput", "codes")
+                      : QCoreApplication::translate("SecretInput", "%1 codes").arg(algorithmName);
   const QString digitsText = Parameter(query, QStringLiteral("digits"));
   if (!digitsText.isEmpty()) {
     const int digits = Number(digitsText, kMaxDigits);
     if (digits == 0) {
       unsupported << QStringLiteral("digits");
     } else if (digits != 6) {
-      asked +=
-          digits == 1 ? QStringLiteral(" of 1 digit") : QStringLiteral(" of %1 digits").arg(digits);
+      asked += digits == 1
+                   ? QCoreApplication::translate("SecretInput", " of 1 digit")
+                   : QCoreApplication::translate("SecretInput", " of %1 digits").arg(digits);
     }
   }
   const QString periodText = Parameter(query, QStringLiteral("period"));
@@ -115,43 +123,52 @@ QString AskedCodes(const QUrlQuery& query) {
     if (period == 0) {
       unsupported << QStringLiteral("period");
     } else if (period != 30) {
-      asked += period == 1 ? QStringLiteral(" every second")
-                           : QStringLiteral(" every %1 seconds").arg(period);
+      asked += period == 1
+                   ? QCoreApplication::translate("SecretInput", " every second")
+                   : QCoreApplication::translate("SecretInput", " every %1 seconds").arg(period);
     }
   }
   if (!unsupported.isEmpty()) {
     const QString last = unsupported.takeLast();
     const QString names = unsupported.isEmpty()
                               ? last
-                              : QStringLiteral("%1 and %2").arg(unsupported.join(", "), last);
-    asked += QStringLiteral(" with an unsupported value for %1").arg(names);
+                              : QCoreApplication::translate("SecretInput", "%1 and %2")
+                                    .arg(unsupported.join(", "), last);
+    asked +=
+        QCoreApplication::translate("SecretInput", " with an unsupported value for %1").arg(names);
   }
   return asked == QLatin1String("codes") ? QString() : asked;
 }
 
 SecretInput ReadAddress(const QString& text) {
   const QUrl url(text, QUrl::TolerantMode);
-  if (!url.isValid()) return Refuse(QStringLiteral("This otpauth address cannot be read."));
+  if (!url.isValid())
+    return Refuse(
+        QCoreApplication::translate("SecretInput", "This otpauth address cannot be read."));
   const QString type = url.host();
   if (type.compare(QLatin1String("hotp"), Qt::CaseInsensitive) == 0) {
-    return Refuse(
-        QStringLiteral("This address asks for counter-based (HOTP) codes; %1").arg(kWhatWeMake));
+    return Refuse(QCoreApplication::translate(
+                      "SecretInput", "This address asks for counter-based (HOTP) codes; %1")
+                      .arg(WhatWeMake()));
   }
   if (type.compare(QLatin1String("totp"), Qt::CaseInsensitive) != 0) {
-    return Refuse(QStringLiteral("This address is not a TOTP address (otpauth://totp/...); %1")
-                      .arg(kWhatWeMake));
+    return Refuse(QCoreApplication::translate(
+                      "SecretInput", "This address is not a TOTP address (otpauth://totp/...); %1")
+                      .arg(WhatWeMake()));
   }
 
   const QUrlQuery query(url);
   if (const QString name = RepeatedName(query); !name.isEmpty()) return Repeated(name);
   if (const QString asked = AskedCodes(query); !asked.isEmpty()) {
-    return Refuse(QStringLiteral("This address asks for %1; %2").arg(asked, kWhatWeMake));
+    return Refuse(QCoreApplication::translate("SecretInput", "This address asks for %1; %2")
+                      .arg(asked, WhatWeMake()));
   }
 
   const std::string secret =
       WithoutBlanks(Parameter(query, QStringLiteral("secret")).toUtf8().toStdString());
   if (secret.empty()) {
-    return Refuse(QStringLiteral("This address holds no secret (no \"secret=\" part)."));
+    return Refuse(QCoreApplication::translate(
+        "SecretInput", "This address holds no secret (no \"secret=\" part)."));
   }
 
   // The label is "Issuer:account" or just the account; the issuer parameter names the service
@@ -175,7 +192,8 @@ SecretInput ReadSecretInput(const std::string& typed) {
   if (asText.startsWith(QLatin1String("otpauth:"), Qt::CaseInsensitive)) return ReadAddress(asText);
   // A phone export may hold several accounts: the field would take its text as a secret.
   if (asText.startsWith(QLatin1String("otpauth-migration:"), Qt::CaseInsensitive)) {
-    return Refuse(QStringLiteral(
+    return Refuse(QCoreApplication::translate(
+        "SecretInput",
         "This is a phone authenticator's export (otpauth-migration://). Copy it and choose Scan "
         "QR code > From the clipboard to take one of its accounts."));
   }

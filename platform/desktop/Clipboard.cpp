@@ -14,7 +14,9 @@ QClipboard* OpenClipboard() {
   QClipboard* clipboard = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
                               ? QGuiApplication::clipboard()
                               : nullptr;
-  if (failForTesting || clipboard == nullptr) throw std::runtime_error("Cannot open clipboard");
+  if (failForTesting || clipboard == nullptr)
+    throw std::runtime_error(
+        QCoreApplication::translate("Clipboard", "Cannot open clipboard").toStdString());
   return clipboard;
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -52,7 +53,8 @@ ScreenCapture ViaPortal(int timeoutMs) {
   ScreenCapture capture;
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) {
-    capture.error = QStringLiteral("The screen cannot be captured: there is no session bus.");
+    capture.error = QCoreApplication::translate(
+        "ScreenCapture", "The screen cannot be captured: there is no session bus.");
     return capture;
   }
   // The request's path is known before the call, so its answer cannot come before we listen.
@@ -96,24 +98,27 @@ ScreenCapture ViaPortal(int timeoutMs) {
 
   if (!callError.isEmpty()) {
     // The error's name is the bus's; its message may be anybody's, so it is not shown.
-    capture.error = QStringLiteral(
+    capture.error = QCoreApplication::translate(
+                        "ScreenCapture",
                         "The screen cannot be captured: the desktop's screenshot portal "
                         "answered %1.")
                         .arg(callError.left(80));
   } else if (!answer.answered) {
-    capture.error = QStringLiteral(
+    capture.error = QCoreApplication::translate(
+        "ScreenCapture",
         "The screen cannot be captured: the desktop's screenshot portal did not answer.");
   } else if (answer.response == 1) {
     capture.cancelled = true;
   } else if (answer.response != 0) {
-    capture.error =
-        QStringLiteral("The screen cannot be captured: the desktop's screenshot portal refused.");
+    capture.error = QCoreApplication::translate(
+        "ScreenCapture", "The screen cannot be captured: the desktop's screenshot portal refused.");
   } else {
     const QUrl uri(answer.results.value(QStringLiteral("uri")).toString());
     if (uri.isLocalFile()) {
       capture.portalFile = uri.toLocalFile();
     } else {
-      capture.error = QStringLiteral(
+      capture.error = QCoreApplication::translate(
+          "ScreenCapture",
           "The screen cannot be captured: the desktop's screenshot portal gave no local file.");
     }
   }
@@ -133,7 +138,8 @@ ScreenCapture CaptureScreens(int portalTimeoutMs) {
     if (!image.isNull()) capture.screens.push_back(std::move(image));
   }
   if (capture.screens.empty()) {
-    capture.error = QStringLiteral("The screen cannot be captured on this desktop.");
+    capture.error = QCoreApplication::translate("ScreenCapture",
+                                                "The screen cannot be captured on this desktop.");
   }
   return capture;
 }

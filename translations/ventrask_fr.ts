@@ -1,0 +1,503 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>AccountChoice</name>
+    <message>
+        <source>(an account without a name)</source>
+        <translation>(un compte sans nom)</translation>
+    </message>
+    <message>
+        <source>Choose the account</source>
+        <translation>Choisir le compte</translation>
+    </message>
+    <message>
+        <source>&amp;Accounts in the QR code:</source>
+        <translation>&amp;Comptes du code QR&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Accounts in the QR code</source>
+        <translation>Comptes du code QR</translation>
+    </message>
+</context>
+<context>
+    <name>CTrayIcon</name>
+    <message>
+        <source>Copy OTP to clipboard</source>
+        <translation>Copier l&apos;OTP dans le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Show Ventrask</source>
+        <translation>Afficher Ventrask</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Quitter</translation>
+    </message>
+</context>
+<context>
+    <name>Clipboard</name>
+    <message>
+        <source>Cannot open clipboard</source>
+        <translation>Impossible d&apos;ouvrir le presse-papiers</translation>
+    </message>
+</context>
+<context>
+    <name>ClockWarning</name>
+    <message>
+        <source>The system clock is not synchronised: codes may be rejected.</source>
+        <translation>L&apos;horloge du système n&apos;est pas synchronisée&#xa0;: les codes peuvent être refusés.</translation>
+    </message>
+</context>
+<context>
+    <name>QrScan</name>
+    <message>
+        <source>%1 is too large to look for a QR code in: %2 × %3 pixels, more than %4 megapixels.</source>
+        <translation>%1 est trop grande pour y chercher un code QR&#xa0;: %2 × %3 pixels, plus de %4 mégapixels.</translation>
+    </message>
+    <message>
+        <source>QR codes cannot be read: %1</source>
+        <translation>Les codes QR ne peuvent pas être lus&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is too large to look for a QR code in (more than %2 MiB).</source>
+        <translation>Le fichier «&#xa0;%1&#xa0;» est trop grand pour y chercher un code QR (plus de %2 Mio).</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; cannot be read: %2.</source>
+        <translation>Le fichier «&#xa0;%1&#xa0;» ne peut pas être lu&#xa0;: %2.</translation>
+    </message>
+    <message>
+        <source>The image &quot;%1&quot;</source>
+        <translation>L&apos;image «&#xa0;%1&#xa0;»</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read as an image: %2.</source>
+        <translation>%1 ne peut pas être lue comme image&#xa0;: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>QrSecrets</name>
+    <message>
+        <source>No account of this export makes the codes Ventrask makes (SHA-1 codes of 6 digits every 30 seconds).</source>
+        <translation>Aucun compte de cet export ne produit les codes que produit Ventrask (codes SHA-1 de 6 chiffres toutes les 30 secondes).</translation>
+    </message>
+    <message>
+        <source>This QR code holds an export that cannot be read.</source>
+        <translation>Ce code QR contient un export illisible.</translation>
+    </message>
+    <message>
+        <source>This QR code holds no authenticator secret.</source>
+        <translation>Ce code QR ne contient aucun secret d&apos;authentification.</translation>
+    </message>
+    <message>
+        <source>1 account of the export was left out: Ventrask makes only SHA-1 codes of 6 digits every 30 seconds.</source>
+        <translation>1 compte de l&apos;export a été ignoré&#xa0;: Ventrask ne produit que des codes SHA-1 de 6 chiffres toutes les 30 secondes.</translation>
+    </message>
+    <message>
+        <source>%1 accounts of the export were left out: Ventrask makes only SHA-1 codes of 6 digits every 30 seconds.</source>
+        <translation>%1 comptes de l&apos;export ont été ignorés&#xa0;: Ventrask ne produit que des codes SHA-1 de 6 chiffres toutes les 30 secondes.</translation>
+    </message>
+    <message>
+        <source>Read from the QR code: %1 (%2)</source>
+        <translation>Lu depuis le code QR&#xa0;: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Read from the QR code.</source>
+        <translation>Lu depuis le code QR.</translation>
+    </message>
+    <message>
+        <source>Read from the QR code: %1</source>
+        <translation>Lu depuis le code QR&#xa0;: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenCapture</name>
+    <message>
+        <source>The screen cannot be captured: there is no session bus.</source>
+        <translation>Impossible de capturer l&apos;écran&#xa0;: il n&apos;y a pas de bus de session.</translation>
+    </message>
+    <message>
+        <source>The screen cannot be captured: the desktop&apos;s screenshot portal answered %1.</source>
+        <translation>Impossible de capturer l&apos;écran&#xa0;: le portail de capture d&apos;écran du bureau a répondu %1.</translation>
+    </message>
+    <message>
+        <source>The screen cannot be captured: the desktop&apos;s screenshot portal did not answer.</source>
+        <translation>Impossible de capturer l&apos;écran&#xa0;: le portail de capture d&apos;écran du bureau n&apos;a pas répondu.</translation>
+    </message>
+    <message>
+        <source>The screen cannot be captured: the desktop&apos;s screenshot portal refused.</source>
+        <translation>Impossible de capturer l&apos;écran&#xa0;: le portail de capture d&apos;écran du bureau a refusé.</translation>
+    </message>
+    <message>
+        <source>The screen cannot be captured: the desktop&apos;s screenshot portal gave no local file.</source>
+        <translation>Impossible de capturer l&apos;écran&#xa0;: le portail de capture d&apos;écran du bureau n&apos;a fourni aucun fichier local.</translation>
+    </message>
+    <message>
+        <source>The screen cannot be captured on this desktop.</source>
+        <translation>Impossible de capturer l&apos;écran sur ce bureau.</translation>
+    </message>
+</context>
+<context>
+    <name>SecretInput</name>
+    <message>
+        <source>Ventrask makes SHA-1 codes of 6 digits every 30 seconds.</source>
+        <translation>Ventrask produit des codes SHA-1 de 6 chiffres toutes les 30 secondes.</translation>
+    </message>
+    <message>
+        <source>This address gives &quot;%1&quot; more than once, so it is not clear which value counts.</source>
+        <translation>Cette adresse indique «&#xa0;%1&#xa0;» plus d&apos;une fois&#xa0;: on ne sait pas quelle valeur compte.</translation>
+    </message>
+    <message>
+        <source>This address gives a parameter more than once, so it is not clear which value counts.</source>
+        <translation>Cette adresse indique un paramètre plus d&apos;une fois&#xa0;: on ne sait pas quelle valeur compte.</translation>
+    </message>
+    <message>
+        <source>codes</source>
+        <translation>des codes</translation>
+    </message>
+    <message>
+        <source>%1 codes</source>
+        <translation>des codes %1</translation>
+    </message>
+    <message>
+        <source> of 1 digit</source>
+        <translation> d&apos;un chiffre</translation>
+    </message>
+    <message>
+        <source> of %1 digits</source>
+        <translation> de %1 chiffres</translation>
+    </message>
+    <message>
+        <source> every second</source>
+        <translation> toutes les secondes</translation>
+    </message>
+    <message>
+        <source> every %1 seconds</source>
+        <translation> toutes les %1 secondes</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 et %2</translation>
+    </message>
+    <message>
+        <source> with an unsupported value for %1</source>
+        <translation> avec une valeur non prise en charge pour %1</translation>
+    </message>
+    <message>
+        <source>This otpauth address cannot be read.</source>
+        <translation>Cette adresse otpauth est illisible.</translation>
+    </message>
+    <message>
+        <source>This address asks for counter-based (HOTP) codes; %1</source>
+        <translation>Cette adresse demande des codes basés sur un compteur (HOTP)&#xa0;; %1</translation>
+    </message>
+    <message>
+        <source>This address is not a TOTP address (otpauth://totp/...); %1</source>
+        <translation>Cette adresse n&apos;est pas une adresse TOTP (otpauth://totp/...)&#xa0;; %1</translation>
+    </message>
+    <message>
+        <source>This address asks for %1; %2</source>
+        <translation>Cette adresse demande %1&#xa0;; %2</translation>
+    </message>
+    <message>
+        <source>This address holds no secret (no &quot;secret=&quot; part).</source>
+        <translation>Cette adresse ne contient aucun secret (pas de partie «&#xa0;secret=&#xa0;»).</translation>
+    </message>
+    <message>
+        <source>This is a phone authenticator&apos;s export (otpauth-migration://). Copy it and choose Scan QR code &gt; From the clipboard to take one of its accounts.</source>
+        <translation>Ceci est un export d&apos;une application d&apos;authentification (otpauth-migration://). Copiez-le et choisissez «&#xa0;Scanner un code QR &gt; Depuis le presse-papiers&#xa0;» pour en reprendre un compte.</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmLog</name>
+    <message>
+        <source>Log files (*.log)</source>
+        <translation>Fichiers journaux (*.log)</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>Fichiers texte (*.txt)</translation>
+    </message>
+    <message>
+        <source>Any files (*)</source>
+        <translation>Tous les fichiers (*)</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmMain</name>
+    <message>
+        <source>No password set - open settings!</source>
+        <translation>Aucun mot de passe défini – ouvrez les paramètres&#xa0;!</translation>
+    </message>
+    <message numerus="yes">
+        <source>OTP valid for %n second(s)</source>
+        <translation>
+            <numerusform>OTP valide encore %n seconde</numerusform>
+            <numerusform>OTP valide encore %n secondes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>OTP outdated %n second(s) ago</source>
+        <translation>
+            <numerusform>OTP expiré depuis %n seconde</numerusform>
+            <numerusform>OTP expiré depuis %n secondes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Failed to decode password as base32.</source>
+        <translation>Impossible de décoder le mot de passe en base32.</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmSettings</name>
+    <message>
+        <source>Visible (buffered) log lines in log window</source>
+        <translation>Lignes de journal visibles (en mémoire) dans la fenêtre du journal</translation>
+    </message>
+    <message>
+        <source>From the &amp;screen</source>
+        <translation>Depuis l&apos;&amp;écran</translation>
+    </message>
+    <message>
+        <source>From an &amp;image file…</source>
+        <translation>Depuis un fichier &amp;image…</translation>
+    </message>
+    <message>
+        <source>From the &amp;clipboard</source>
+        <translation>Depuis le &amp;presse-papiers</translation>
+    </message>
+    <message>
+        <source>The start with the desktop session could not be set up: %1</source>
+        <translation>Le démarrage avec la session de bureau n&apos;a pas pu être configuré&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>The start with the desktop session could not be turned off: %1</source>
+        <translation>Le démarrage avec la session de bureau n&apos;a pas pu être désactivé&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Hide the secret</source>
+        <translation>Masquer le secret</translation>
+    </message>
+    <message>
+        <source>Show the secret</source>
+        <translation>Afficher le secret</translation>
+    </message>
+    <message>
+        <source>No QR code was found on the screen.</source>
+        <translation>Aucun code QR n&apos;a été trouvé à l&apos;écran.</translation>
+    </message>
+    <message>
+        <source>Open an image with a QR code</source>
+        <translation>Ouvrir une image contenant un code QR</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)</source>
+        <translation>Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>No QR code was found in this image.</source>
+        <translation>Aucun code QR n&apos;a été trouvé dans cette image.</translation>
+    </message>
+    <message>
+        <source>No QR code was found on the clipboard.</source>
+        <translation>Aucun code QR n&apos;a été trouvé dans le presse-papiers.</translation>
+    </message>
+    <message>
+        <source>The picture on the clipboard is too large to look for a QR code in (more than %1 MiB).</source>
+        <translation>L&apos;image du presse-papiers est trop grande pour y chercher un code QR (plus de %1 Mio).</translation>
+    </message>
+    <message>
+        <source>The picture on the clipboard</source>
+        <translation>L&apos;image du presse-papiers</translation>
+    </message>
+</context>
+<context>
+    <name>frmAbout</name>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Built</source>
+        <translation>Compilé le</translation>
+    </message>
+    <message>
+        <source>Licence notices</source>
+        <translation>Avis de licence</translation>
+    </message>
+    <message>
+        <source>Visit</source>
+        <translation>Visitez</translation>
+    </message>
+    <message>
+        <source>for updates and documentation.</source>
+        <translation>pour les mises à jour et la documentation.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>frmLog</name>
+    <message>
+        <source>Log</source>
+        <translation>Journal</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Auto Scroll</source>
+        <translation>Défilement automatique</translation>
+    </message>
+    <message>
+        <source>Log to file</source>
+        <translation>Journaliser dans un fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copier</translation>
+    </message>
+    <message>
+        <source>Save to file</source>
+        <translation>Enregistrer dans un fichier</translation>
+    </message>
+</context>
+<context>
+    <name>frmMain</name>
+    <message>
+        <source>OTP:</source>
+        <translation>OTP&#xa0;:</translation>
+    </message>
+    <message>
+        <source>OTP</source>
+        <translation>OTP</translation>
+    </message>
+    <message>
+        <source>Generate OTP now</source>
+        <translation>Générer l&apos;OTP maintenant</translation>
+    </message>
+    <message>
+        <source>Copy OTP to clipboard</source>
+        <translation>Copier l&apos;OTP dans le presse-papiers</translation>
+    </message>
+    <message>
+        <source>Refresh / generate new OTP automatically</source>
+        <translation>Actualiser / générer un nouvel OTP automatiquement</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>A&amp;ffichage</translation>
+    </message>
+    <message>
+        <source>&amp;Configuration</source>
+        <translation>&amp;Configuration</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>Aid&amp;e</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Quits the application</source>
+        <translation>Quitte l&apos;application</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Journal</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+</context>
+<context>
+    <name>frmSettings</name>
+    <message>
+        <source>Settings</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>Settings pages</source>
+        <translation>Pages des paramètres</translation>
+    </message>
+    <message>
+        <source>TOTP</source>
+        <translation>TOTP</translation>
+    </message>
+    <message>
+        <source>Password (base32)</source>
+        <translation>Mot de passe (base32)</translation>
+    </message>
+    <message>
+        <source>Store password in settings file (protected)</source>
+        <translation>Enregistrer le mot de passe dans le fichier de paramètres (protégé)</translation>
+    </message>
+    <message>
+        <source>Scan QR code</source>
+        <translation>Scanner un code QR</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <source>Window always on top</source>
+        <translation>Fenêtre toujours au premier plan</translation>
+    </message>
+    <message>
+        <source>Show an icon in the system tray</source>
+        <translation>Afficher une icône dans la zone de notification</translation>
+    </message>
+    <message>
+        <source>Start with the desktop session</source>
+        <translation>Démarrer avec la session de bureau</translation>
+    </message>
+    <message>
+        <source>Logging</source>
+        <translation>Journalisation</translation>
+    </message>
+    <message>
+        <source>Log to file</source>
+        <translation>Journaliser dans un fichier</translation>
+    </message>
+    <message>
+        <source>Visible (buffered) log lines in log window:</source>
+        <translation>Lignes de journal visibles (en mémoire) dans la fenêtre du journal&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Appliquer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+</TS>
