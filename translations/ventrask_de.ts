@@ -248,6 +248,22 @@
         <source>Failed to decode password as base32.</source>
         <translation>Das Passwort konnte nicht als Base32 dekodiert werden.</translation>
     </message>
+    <message>
+        <source>This shortcut is taken by another program.</source>
+        <translation>Dieses Tastenkürzel wird bereits von einem anderen Programm verwendet.</translation>
+    </message>
+    <message>
+        <source>This desktop lets no program grab a key of its own.</source>
+        <translation>Diese Arbeitsumgebung erlaubt keinem Programm, eine eigene Taste zu belegen.</translation>
+    </message>
+    <message>
+        <source>This key cannot be grabbed on this keyboard.</source>
+        <translation>Diese Taste kann auf dieser Tastatur nicht belegt werden.</translation>
+    </message>
+    <message>
+        <source>This desktop lets no program grab a key of its own: bind the command &quot;ventrask --copy&quot; to a key in the desktop&apos;s keyboard settings instead.</source>
+        <translation>Diese Arbeitsumgebung erlaubt keinem Programm, eine eigene Taste zu belegen: Weisen Sie stattdessen den Befehl „ventrask --copy“ in den Tastatureinstellungen der Arbeitsumgebung einer Taste zu.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmSettings</name>
@@ -498,6 +514,10 @@
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Shortcut to copy the code:</source>
+        <translation>Tastenkürzel zum Kopieren des Codes:</translation>
     </message>
 </context>
 </TS>

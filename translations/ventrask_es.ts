@@ -248,6 +248,22 @@
         <source>Failed to decode password as base32.</source>
         <translation>No se pudo descodificar la contraseña como base32.</translation>
     </message>
+    <message>
+        <source>This shortcut is taken by another program.</source>
+        <translation>Este atajo ya lo usa otro programa.</translation>
+    </message>
+    <message>
+        <source>This desktop lets no program grab a key of its own.</source>
+        <translation>Este escritorio no permite que ningún programa reserve una tecla propia.</translation>
+    </message>
+    <message>
+        <source>This key cannot be grabbed on this keyboard.</source>
+        <translation>Esta tecla no se puede reservar en este teclado.</translation>
+    </message>
+    <message>
+        <source>This desktop lets no program grab a key of its own: bind the command &quot;ventrask --copy&quot; to a key in the desktop&apos;s keyboard settings instead.</source>
+        <translation>Este escritorio no permite que ningún programa reserve una tecla propia: asigne en su lugar el comando «ventrask --copy» a una tecla en la configuración del teclado del escritorio.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmSettings</name>
@@ -498,6 +514,10 @@
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Shortcut to copy the code:</source>
+        <translation>Atajo para copiar el código:</translation>
     </message>
 </context>
 </TS>

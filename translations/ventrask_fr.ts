@@ -248,6 +248,22 @@
         <source>Failed to decode password as base32.</source>
         <translation>Impossible de décoder le mot de passe en base32.</translation>
     </message>
+    <message>
+        <source>This shortcut is taken by another program.</source>
+        <translation>Ce raccourci est déjà utilisé par un autre programme.</translation>
+    </message>
+    <message>
+        <source>This desktop lets no program grab a key of its own.</source>
+        <translation>Ce bureau ne permet à aucun programme de réserver une touche pour lui.</translation>
+    </message>
+    <message>
+        <source>This key cannot be grabbed on this keyboard.</source>
+        <translation>Cette touche ne peut pas être réservée sur ce clavier.</translation>
+    </message>
+    <message>
+        <source>This desktop lets no program grab a key of its own: bind the command &quot;ventrask --copy&quot; to a key in the desktop&apos;s keyboard settings instead.</source>
+        <translation>Ce bureau ne permet à aucun programme de réserver une touche pour lui&#xa0;: associez plutôt la commande «&#xa0;ventrask --copy&#xa0;» à une touche dans les paramètres du clavier du bureau.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmSettings</name>
@@ -498,6 +514,10 @@
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Shortcut to copy the code:</source>
+        <translation>Raccourci pour copier le code&#xa0;:</translation>
     </message>
 </context>
 </TS>

@@ -248,6 +248,22 @@
         <source>Failed to decode password as base32.</source>
         <translation>Impossibile decodificare la password come base32.</translation>
     </message>
+    <message>
+        <source>This shortcut is taken by another program.</source>
+        <translation>Questa scorciatoia è già usata da un altro programma.</translation>
+    </message>
+    <message>
+        <source>This desktop lets no program grab a key of its own.</source>
+        <translation>Questo desktop non permette ad alcun programma di riservarsi un tasto.</translation>
+    </message>
+    <message>
+        <source>This key cannot be grabbed on this keyboard.</source>
+        <translation>Questo tasto non può essere riservato su questa tastiera.</translation>
+    </message>
+    <message>
+        <source>This desktop lets no program grab a key of its own: bind the command &quot;ventrask --copy&quot; to a key in the desktop&apos;s keyboard settings instead.</source>
+        <translation>Questo desktop non permette ad alcun programma di riservarsi un tasto: associa invece il comando &quot;ventrask --copy&quot; a un tasto nelle impostazioni della tastiera del desktop.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmSettings</name>
@@ -498,6 +514,10 @@
     <message>
         <source>Cancel</source>
         <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Shortcut to copy the code:</source>
+        <translation>Scorciatoia per copiare il codice:</translation>
     </message>
 </context>
 </TS>

@@ -248,6 +248,22 @@
         <source>Failed to decode password as base32.</source>
         <translation>Não foi possível decodificar a senha como base32.</translation>
     </message>
+    <message>
+        <source>This shortcut is taken by another program.</source>
+        <translation>Este atalho já é usado por outro programa.</translation>
+    </message>
+    <message>
+        <source>This desktop lets no program grab a key of its own.</source>
+        <translation>Esta área de trabalho não permite que nenhum programa reserve uma tecla própria.</translation>
+    </message>
+    <message>
+        <source>This key cannot be grabbed on this keyboard.</source>
+        <translation>Esta tecla não pode ser reservada neste teclado.</translation>
+    </message>
+    <message>
+        <source>This desktop lets no program grab a key of its own: bind the command &quot;ventrask --copy&quot; to a key in the desktop&apos;s keyboard settings instead.</source>
+        <translation>Esta área de trabalho não permite que nenhum programa reserve uma tecla própria: associe o comando &quot;ventrask --copy&quot; a uma tecla nas configurações de teclado da área de trabalho.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmSettings</name>
@@ -498,6 +514,10 @@
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Shortcut to copy the code:</source>
+        <translation>Atalho para copiar o código:</translation>
     </message>
 </context>
 </TS>
