@@ -75,6 +75,14 @@
         <source>%1 cannot be read as an image: %2.</source>
         <translation>%1 kann nicht als Bild gelesen werden: %2.</translation>
     </message>
+    <message>
+        <source>%1 could not be searched for a QR code: there is not enough memory.</source>
+        <translation>%1 konnte nicht nach einem QR-Code durchsucht werden: Es ist nicht genug Speicher frei.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read as an image: it is not a PNG, JPEG, BMP, GIF or WebP picture.</source>
+        <translation>%1 kann nicht als Bild gelesen werden: Es ist kein PNG-, JPEG-, BMP-, GIF- oder WebP-Bild.</translation>
+    </message>
 </context>
 <context>
     <name>QrSecrets</name>
@@ -330,6 +338,10 @@
     <message>
         <source>The picture on the clipboard</source>
         <translation>Das Bild in der Zwischenablage</translation>
+    </message>
+    <message>
+        <source>The picture of the screen</source>
+        <translation>Das Bild des Bildschirms</translation>
     </message>
 </context>
 <context>

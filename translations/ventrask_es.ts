@@ -75,6 +75,14 @@
         <source>%1 cannot be read as an image: %2.</source>
         <translation>%1 no se puede leer como imagen: %2.</translation>
     </message>
+    <message>
+        <source>%1 could not be searched for a QR code: there is not enough memory.</source>
+        <translation>%1 no se pudo examinar en busca de un código QR: no hay memoria suficiente.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read as an image: it is not a PNG, JPEG, BMP, GIF or WebP picture.</source>
+        <translation>%1 no se puede leer como imagen: no es una imagen PNG, JPEG, BMP, GIF ni WebP.</translation>
+    </message>
 </context>
 <context>
     <name>QrSecrets</name>
@@ -330,6 +338,10 @@
     <message>
         <source>The picture on the clipboard</source>
         <translation>La imagen del portapapeles</translation>
+    </message>
+    <message>
+        <source>The picture of the screen</source>
+        <translation>La imagen de la pantalla</translation>
     </message>
 </context>
 <context>

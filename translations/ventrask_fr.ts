@@ -75,6 +75,14 @@
         <source>%1 cannot be read as an image: %2.</source>
         <translation>%1 ne peut pas être lue comme image&#xa0;: %2.</translation>
     </message>
+    <message>
+        <source>%1 could not be searched for a QR code: there is not enough memory.</source>
+        <translation>%1 n&apos;a pas pu être examinée pour y chercher un code QR&#xa0;: la mémoire est insuffisante.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read as an image: it is not a PNG, JPEG, BMP, GIF or WebP picture.</source>
+        <translation>%1 ne peut pas être lue comme image&#xa0;: ce n&apos;est pas une image PNG, JPEG, BMP, GIF ou WebP.</translation>
+    </message>
 </context>
 <context>
     <name>QrSecrets</name>
@@ -330,6 +338,10 @@
     <message>
         <source>The picture on the clipboard</source>
         <translation>L&apos;image du presse-papiers</translation>
+    </message>
+    <message>
+        <source>The picture of the screen</source>
+        <translation>L&apos;image de l&apos;écran</translation>
     </message>
 </context>
 <context>

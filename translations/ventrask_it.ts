@@ -75,6 +75,14 @@
         <source>%1 cannot be read as an image: %2.</source>
         <translation>%1 non può essere letta come immagine: %2.</translation>
     </message>
+    <message>
+        <source>%1 could not be searched for a QR code: there is not enough memory.</source>
+        <translation>%1 non può essere esaminata alla ricerca di un codice QR: la memoria non è sufficiente.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read as an image: it is not a PNG, JPEG, BMP, GIF or WebP picture.</source>
+        <translation>%1 non può essere letta come immagine: non è un&apos;immagine PNG, JPEG, BMP, GIF o WebP.</translation>
+    </message>
 </context>
 <context>
     <name>QrSecrets</name>
@@ -330,6 +338,10 @@
     <message>
         <source>The picture on the clipboard</source>
         <translation>L&apos;immagine negli appunti</translation>
+    </message>
+    <message>
+        <source>The picture of the screen</source>
+        <translation>L&apos;immagine dello schermo</translation>
     </message>
 </context>
 <context>

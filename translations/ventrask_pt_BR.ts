@@ -75,6 +75,14 @@
         <source>%1 cannot be read as an image: %2.</source>
         <translation>%1 não pode ser lida como imagem: %2.</translation>
     </message>
+    <message>
+        <source>%1 could not be searched for a QR code: there is not enough memory.</source>
+        <translation>%1 não pôde ser examinada em busca de um código QR: não há memória suficiente.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read as an image: it is not a PNG, JPEG, BMP, GIF or WebP picture.</source>
+        <translation>%1 não pode ser lida como imagem: não é uma imagem PNG, JPEG, BMP, GIF ou WebP.</translation>
+    </message>
 </context>
 <context>
     <name>QrSecrets</name>
@@ -330,6 +338,10 @@
     <message>
         <source>The picture on the clipboard</source>
         <translation>A imagem da área de transferência</translation>
+    </message>
+    <message>
+        <source>The picture of the screen</source>
+        <translation>A imagem da tela</translation>
     </message>
 </context>
 <context>
