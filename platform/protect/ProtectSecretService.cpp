@@ -74,7 +74,14 @@ struct SecretServiceUnlockJob final : UnlockJob {
 using namespace std::chrono_literals;
 
 constexpr auto kProbeTimeout = 1000ms;  // finding out whether a Secret Service is there
-constexpr auto kCallTimeout = 5s;       // everything one key look-up asks of the Secret Service
+// Everything one key look-up asks of the Secret Service. The look-up of the stored secret's key
+// comes before the first window, so a keyring that has stopped answering (while the bus still
+// does) may cost no more than a bus that does not answer: the same 2 s as the session bus check.
+// The key is then unavailable and the stored value is kept as it is.
+constexpr auto kLoadTimeout = 2s;
+// Making or finding the key to seal with, and finding what to unlock: only once the window is up
+// (Apply, the close, the unlock), where a slow keyring is given longer.
+constexpr auto kCallTimeout = 5s;
 constexpr const char* kBusName = "org.freedesktop.secrets";
 
 constexpr const char* kUse = "settings-file";
@@ -367,7 +374,7 @@ bool SecretServiceAvailable(std::string& reason) {
 }
 
 KeyAnswer SecretServiceLoadKey(const std::string& id, Key& key) {
-  Deadline deadline(kCallTimeout);
+  Deadline deadline(kLoadTimeout);
   std::string reason;
   g_autoptr(SecretService) service = GetService(deadline.get(), reason);
   if (service == nullptr) return {KeyStatus::Failed, reason};

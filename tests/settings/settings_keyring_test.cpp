@@ -2,14 +2,18 @@
 // unlocked gnome-keyring on the test's own session bus).
 #include <gtest/gtest.h>
 #include <libsecret/secret.h>
+#include <signal.h>
 
+#include <chrono>
 #include <string>
+#include <utility>
 
 #include "platform/base/Screen.h"
 #include "platform/protect/KeyStore.h"
 #include "platform/protect/Protect.h"
 #include "settings/Settings.h"
 #include "tests/settings/key_schema.h"
+#include "tests/settings/keyring_daemon.h"
 #include "tests/settings/secret_checks.h"
 #include "tests/support/TestFiles.h"
 
@@ -168,3 +172,60 @@ TEST_F(SecretServiceStore, EachValueIsOpenedWithTheStoreThatSealedIt) {
 }
 
 }  // namespace
+
+// The keyring daemon of the test's bus, stopped (SIGSTOP) while the guard lives: the bus still
+// answers for it, the daemon itself says nothing, as a keyring that hangs.
+class StoppedKeyring {
+ public:
+  StoppedKeyring() {
+    GVariant* answer = keyring_daemon::AskBus(
+        "GetConnectionUnixProcessID", g_variant_new("(s)", "org.freedesktop.secrets"), "(u)");
+    if (answer == nullptr) return;
+    guint32 pid = 0;
+    g_variant_get(answer, "(u)", &pid);
+    g_variant_unref(answer);
+    if (pid != 0 && kill(static_cast<pid_t>(pid), SIGSTOP) == 0) pid_ = static_cast<pid_t>(pid);
+  }
+  ~StoppedKeyring() { Resume(); }
+  StoppedKeyring(const StoppedKeyring&) = delete;
+  StoppedKeyring& operator=(const StoppedKeyring&) = delete;
+  bool Stopped() const { return pid_ != 0; }
+  void Resume() {
+    if (pid_ != 0) kill(std::exchange(pid_, 0), SIGCONT);
+  }
+
+ private:
+  pid_t pid_ = 0;
+};
+
+// A keyring that has stopped answering gives no key and no new one, and the stored value stays
+// in the file as it was, to open again once the keyring answers.
+TEST_F(SecretServiceStore, AKeyringThatDoesNotAnswerKeepsTheStoredSecret) {
+  Settings s = WithSecret(kSecret);
+  ASSERT_EQ(s.Write(path), 0);
+  const std::string stored = StoredPassword(ReadFile(path).value_or(""));
+  ASSERT_NE(stored.find(":ss:"), std::string::npos) << "sealed with the key file instead";
+
+  StoppedKeyring stopped;
+  ASSERT_TRUE(stopped.Stopped());
+  const auto start = std::chrono::steady_clock::now();
+  const UnprotectResult result = Unprotect(stored);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start);
+  // For the record only (the bound itself is measured, not asserted).
+  RecordProperty("unprotect_ms", static_cast<int>(took.count()));
+  EXPECT_EQ(result.status, UnprotectStatus::Unavailable);
+  EXPECT_FALSE(result.locked) << "a silent keyring is no locked one: no unlock prompt follows";
+  EXPECT_NE(result.reason.find("no answer in time"), std::string::npos) << result.reason;
+
+  Settings later;
+  EXPECT_EQ(later.Read(path, kScreen), 0);
+  EXPECT_EQ(later.Totp.Password, "");
+  ASSERT_EQ(later.Write(path), 0);
+  EXPECT_EQ(StoredPassword(ReadFile(path).value_or("")), stored);
+
+  stopped.Resume();
+  Settings back;
+  ASSERT_EQ(back.Read(path, kScreen), 0);
+  EXPECT_EQ(back.Totp.Password, kSecret);
+}
