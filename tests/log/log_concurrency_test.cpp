@@ -142,10 +142,18 @@ TEST_F(LogConcurrencyTest, AReceiverUnbindsAndIsDestroyedWhileOthersWrite) {
     Calls* calls;
   };
   std::atomic<bool> stop{false};
+  // Writers that never pause would keep the log lock from this thread for minutes on two busy
+  // cores (a lock hands itself to whoever asks first, and a writer always asks again at once), so
+  // they start no new line while this thread waits to bind or unbind; the lines already under way
+  // still run into the unbinding, which is the race this test is about.
+  std::atomic<bool> giveWay{false};
   std::vector<std::thread> writers;
   for (int t = 0; t < 4; ++t) {
-    writers.emplace_back([&stop] {
-      while (!stop.load()) CSingleton<CLog>::Instance()->Write("busy\n");
+    writers.emplace_back([&stop, &giveWay] {
+      while (!stop.load()) {
+        while (giveWay.load() && !stop.load()) std::this_thread::yield();
+        CSingleton<CLog>::Instance()->Write("busy\n");
+      }
     });
   }
   for (int round = 0; round < 50; ++round) {
@@ -153,9 +161,13 @@ TEST_F(LogConcurrencyTest, AReceiverUnbindsAndIsDestroyedWhileOthersWrite) {
     Calls calls;
     {
       auto window = std::make_unique<Window>(calls);
+      giveWay.store(true);
       log->callbackLog.Bind<&Window::OnLog>(window.get());
+      giveWay.store(false);
       while (calls.count.load() < 20) std::this_thread::yield();
+      giveWay.store(true);
     }
+    giveWay.store(false);
     const long atDestruction = calls.count.load();
     EXPECT_EQ(calls.inside.load(), 0);
     for (int i = 0; i < 100; ++i) std::this_thread::yield();
