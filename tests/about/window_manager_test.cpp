@@ -26,27 +26,30 @@ TEST(AboutOnDesktop, OpensAboveAWindowThatStaysOnTop) {
                      screen.height() / 2 + 50);
   opener.show();
   opener.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&opener, 5000));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&opener, kWindowManagerBoundMs));
 
   // Twice: the second showing reuses the hidden dialog, as a second Help > About does.
   for (int showing = 1; showing <= 2; ++showing) {
     SCOPED_TRACE(showing);
-    ExecModal(
-        dialog,
-        [&] {
-          EXPECT_EQ(dialog.windowHandle()->transientParent(), opener.windowHandle());
-          EXPECT_TRUE(StackedAbove(dialog, opener)) << "the dialog is stacked below its opener";
-          // Centred on the screen, give or take the frame the window manager adds.
-          EXPECT_TRUE(WaitUntil([&] {
-            const QPoint off = dialog.frameGeometry().center() - screen.center();
-            return off.manhattanLength() <= 40;
-          })) << "the dialog's centre is off the screen's by "
-              << (dialog.frameGeometry().center() - screen.center()).manhattanLength();
-          dialog.accept();
-        },
-        15000);
+    ExecModal(dialog, [&] {
+      EXPECT_EQ(dialog.windowHandle()->transientParent(), opener.windowHandle());
+      EXPECT_TRUE(StackedAbove(dialog, opener)) << "the dialog is stacked below its opener";
+      // Centred on the screen, give or take the frame the window manager adds.
+      EXPECT_TRUE(WaitUntil([&] {
+        const QPoint off = dialog.frameGeometry().center() - screen.center();
+        return off.manhattanLength() <= 40;
+      })) << "the dialog's centre is off the screen's by "
+          << (dialog.frameGeometry().center() - screen.center()).manhattanLength();
+      dialog.accept();
+    });
+    // Qt takes the opener for active again as soon as the dialog is hidden, before the window
+    // manager has even seen the unmapping; a user's next Help > About comes after the manager has
+    // let the dialog go, and so does the test's.
+    const quint64 id = dialog.winId();
+    EXPECT_TRUE(WaitUntil([&] { return !Stacking().contains(id); }))
+        << "the window manager still manages the hidden dialog";
     opener.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener, kWindowManagerBoundMs));
   }
 }
 

@@ -46,7 +46,7 @@ class DialogTest : public testing::Test {
     dialog.settings = &record;
     ExecModal(dialog, [&] {
       dialog.activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, 5000));
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, kWindowManagerBoundMs));
       whileOpen();
     });
   }

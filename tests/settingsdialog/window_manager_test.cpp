@@ -36,7 +36,7 @@ TEST_F(DialogOnDesktop, OpensAboveAWindowThatStaysOnTop) {
   opener.setGeometry(dialog.screen()->availableGeometry().adjusted(50, 50, -50, -50));
   opener.show();
   opener.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&opener, 5000));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&opener, kWindowManagerBoundMs));
   RunDialog([&] {
     EXPECT_EQ(dialog.windowHandle()->transientParent(), opener.windowHandle());
     EXPECT_TRUE(StackedAbove(dialog, opener)) << "the dialog is stacked below its opener";

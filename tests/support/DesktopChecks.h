@@ -24,8 +24,13 @@ inline QList<quint64> Stacking() {
   return ids;
 }
 
+/// How long a check waits for the window manager: a bound, not a pause (a check that holds returns
+/// at once). On two cores shared with a build, the X server, the manager and the test each get a
+/// slice now and then, and a window's mapping or focus can take seconds to come round.
+inline constexpr int kWindowManagerBoundMs = 20000;
+
 /// Runs events until `done` holds, for at most `ms` milliseconds; false when it never did.
-inline bool WaitUntil(const std::function<bool()>& done, int ms = 5000) {
+inline bool WaitUntil(const std::function<bool()>& done, int ms = kWindowManagerBoundMs) {
   QDeadlineTimer deadline(ms);
   while (!done()) {
     if (deadline.hasExpired()) return false;
@@ -37,7 +42,7 @@ inline bool WaitUntil(const std::function<bool()>& done, int ms = 5000) {
 /// Waits, for at most `ms` milliseconds, until the window manager stacks `above` higher than
 /// `below`; on failure the message gives the stacking it saw.
 inline ::testing::AssertionResult StackedAbove(const QWidget& above, const QWidget& below,
-                                               int ms = 5000) {
+                                               int ms = kWindowManagerBoundMs) {
   const quint64 top = above.winId();
   const quint64 bottom = below.winId();
   QList<quint64> order;
