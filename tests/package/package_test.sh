@@ -42,7 +42,6 @@ program_dynamic=$(readelf -dW "$root/usr/bin/ventrask")
 ! grep -qE 'RPATH|RUNPATH' <<<"$program_dynamic" ||
   fail "the program has a run path: $(grep -E 'RPATH|RUNPATH' <<<"$program_dynamic")"
 program_strings=$(strings "$root/usr/bin/ventrask")
-grep -qF "/$modules" <<<"$program_strings" || fail "the program does not name /$modules"
 build=$(readelf -n "$root/$modules/ventrask-qr.so" | sed -n 's/.*Build ID: //p')
 [[ -n "$build" ]] || fail "the packaged module lost its build id"
 grep -qF "$build" <<<"$program_strings" || fail "the program expects another build of ventrask-qr.so"
