@@ -170,6 +170,11 @@ TfrmSettings::TfrmSettings(QWidget* owner)
   actShowSecret = ui->edTotpPassword->addAction(QIcon(), QLineEdit::TrailingPosition);
   actShowSecret->setObjectName(QStringLiteral("actShowSecret"));
   connect(actShowSecret, &QAction::triggered, this, &TfrmSettings::actShowSecretExecute);
+  // The keyboard goes to a line edit inside the key field, which has no label of its own: a
+  // screen reader names it after the field's label, as it names every other control.
+  if (auto* keyText = ui->kseCopyShortcut->findChild<QLineEdit*>()) {
+    keyText->setAccessibleName(ui->lblCopyShortcut->text().remove(QLatin1Char('&')));
+  }
   // One key with its modifiers: the shortcut is that key alone, not a sequence of them.
   connect(ui->kseCopyShortcut, &QKeySequenceEdit::editingFinished, this, [this] {
     const QKeySequence keys = ui->kseCopyShortcut->keySequence();
