@@ -204,6 +204,12 @@ Outcome Probe(const BusSocket& socketName, Clock::time_point deadline, std::stri
 
 std::string Describe(const BusSocket& s) { return (s.abstract ? "@" : "") + s.name; }
 
+// Set once, before the process has a second thread.
+UserBusAddress& UserAddress() {
+  static UserBusAddress user;
+  return user;
+}
+
 }  // namespace
 
 BusAddress ParseBusAddress(const std::string& address, const std::string& runtimeDir) {
@@ -272,10 +278,20 @@ SessionBusCheck CheckSessionBus(std::chrono::milliseconds bound) {
 }
 
 SessionBusCheck UseSessionBusOnlyIfItAnswers() {
+  UserBusAddress& user = UserAddress();
+  const char* named = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  // Asked again after a replacement, the environment holds this process's address, not the
+  // user's.
+  if (!user.replaced || named == nullptr || std::strcmp(named, kNoBus) != 0) {
+    user = {false, named != nullptr ? named : "", named != nullptr};
+  }
   SessionBusCheck check = CheckSessionBus(std::chrono::milliseconds(2000));
   if (!check.usable && !check.why.empty()) {
+    user.replaced = true;
     setenv("DBUS_SESSION_BUS_ADDRESS", kNoBus, 1);
     std::fprintf(stderr, "ventrask: %s; running without it\n", check.why.c_str());
   }
   return check;
 }
+
+UserBusAddress UserSessionBusAddress() { return UserAddress(); }

@@ -40,6 +40,20 @@ SessionBusCheck CheckSessionBus(std::chrono::milliseconds bound);
 
 /// The start-up step: CheckSessionBus within 2 s, and when a bus is named but does not answer,
 /// points DBUS_SESSION_BUS_ADDRESS at a socket that cannot exist, so that every client in the
-/// process (Qt, GLib, libsecret) fails at once instead of waiting. Call before the application
-/// object exists, while the process has one thread.
+/// process (Qt, GLib, libsecret) fails at once instead of waiting. The replacement is this
+/// process's alone: a program started from here is given the user's address
+/// (UserSessionBusAddress), since its bus may well answer by then, and it was never ours to take
+/// away. Call before the application object exists, while the process has one thread.
 SessionBusCheck UseSessionBusOnlyIfItAnswers();
+
+/// What the user's environment said of the session bus, for the programs this one starts.
+struct UserBusAddress {
+  /// UseSessionBusOnlyIfItAnswers replaced DBUS_SESSION_BUS_ADDRESS in this process: a program
+  /// started from here needs `address` put back into its environment.
+  bool replaced = false;
+  /// The user's DBUS_SESSION_BUS_ADDRESS; empty when it was unset (the client libraries then
+  /// fall back to $XDG_RUNTIME_DIR/bus), which a child must then find unset too.
+  std::string address;
+  bool wasSet = false;
+};
+UserBusAddress UserSessionBusAddress();

@@ -2,7 +2,8 @@
 # A session bus that does not answer does not keep the window away: with the bus daemon stopped
 # (SIGSTOP) and with a socket that accepts and never answers (an abstract one), the window comes
 # within the bound of e2e_start, the log says why the bus is not used, and the socket name alone
-# still keeps a second start for the same settings file out.
+# still keeps a second start for the same settings file out. The program keeps the silent bus
+# from itself alone: the browser it starts from the About box gets the address the user had.
 set -euo pipefail
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
@@ -52,12 +53,36 @@ JSON
     if grep -q 'brought to the front' "$app_dir/second.out"; then
       fail "the second start claims to have brought a window forward without a bus"
     fi
+    # The link of the About box, opened with Return: the dialog opens with the keyboard in the
+    # notices, the first Tab goes to OK and the next to the link.
+    rm -f "$work/opened"
+    e2e_open_menu_dialog alt+h '^About'
+    xdotool key --clearmodifiers Tab Tab Return
+    for _ in $(seq 100); do
+      [[ -e "$work/opened" ]] && break
+      sleep 0.1
+    done
+    [[ -e "$work/opened" ]] || fail "the About box's link started no browser"
+    [[ "$(cat "$work/opened")" == "$address" ]] ||
+      fail "the browser got the bus address '$(cat "$work/opened")', not the user's '$address'"
+    xdotool key --clearmodifiers Escape
+    e2e_wait_unmapped "$dialog" || fail "the About box does not close"
     e2e_exit_through_menu
   )
   grep -q '^Running without the session bus: the session bus at .* does not answer' \
     "$app_dir/ventrask.log" || fail "the log does not say why: $(cat "$app_dir/ventrask.log")"
   grep -q 'running without it' "$app_dir/stdout" || fail "standard error does not say why"
 }
+
+# The desktop's opener, which writes down the bus address it was started with.
+mkdir "$work/bin"
+cat >"$work/bin/xdg-open" <<SCRIPT
+#!/bin/sh
+printf '%s' "\${DBUS_SESSION_BUS_ADDRESS-unset}" >"$work/opened.part"
+mv "$work/opened.part" "$work/opened"
+SCRIPT
+chmod 755 "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
 
 # A bus daemon that has stopped: it accepts connections (the kernel queues them) and says nothing.
 mkfifo "$work/address"

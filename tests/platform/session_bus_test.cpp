@@ -4,14 +4,20 @@
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
+#include <QString>
+#include <QTest>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "platform/desktop/Desktop.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -52,16 +58,17 @@ TEST(ParseBusAddress, UnixSocketsInTheOrderAClientTriesThem) {
 // bus daemon does.
 class MuteSocket {
  public:
-  explicit MuteSocket(const std::string& abstractName) {
+  /// At `name` in the abstract namespace, or at the path `name` when `abstract` is false.
+  explicit MuteSocket(const std::string& name, bool abstract = true) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path + 1, abstractName.data(), abstractName.size());
+    const size_t offset = abstract ? 1 : 0;
+    std::memcpy(address.sun_path + offset, name.data(), name.size());
     fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    bound_ =
-        bind(fd_, reinterpret_cast<sockaddr*>(&address),
-             static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + abstractName.size())) ==
-            0 &&
-        listen(fd_, 4) == 0;
+    bound_ = bind(fd_, reinterpret_cast<sockaddr*>(&address),
+                  static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + name.size() +
+                                         (abstract ? 0 : 1))) == 0 &&
+             listen(fd_, 4) == 0;
   }
   ~MuteSocket() { close(fd_); }
   MuteSocket(const MuteSocket&) = delete;
@@ -135,6 +142,52 @@ TEST(UseSessionBusOnlyIfItAnswers, ASilentBusIsTakenOutOfTheEnvironment) {
   const std::string now = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   EXPECT_NE(now.find("unix:path=/dev/null/"), std::string::npos) << now;
   EXPECT_FALSE(CheckSessionBus(std::chrono::milliseconds(300)).usable);
+}
+
+// The replacement is this process's own: a program started from here (the browser, through the
+// desktop's opener) gets the address the user had, or none when the user had none, and the
+// process itself keeps the address that fails at once.
+TEST(UseSessionBusOnlyIfItAnswers, ProgramsStartedFromHereGetTheUsersAddress) {
+  TempFolder folder;
+  const std::string mute = "ventrask-test-mute3-" + std::to_string(getpid());
+  const MuteSocket silent(mute);
+  ASSERT_TRUE(silent.bound());
+  std::filesystem::create_directory(folder / "runtime");
+  const MuteSocket silentRuntimeBus(folder / "runtime/bus", false);
+  ASSERT_TRUE(silentRuntimeBus.bound());
+  // The desktop's opener, which writes down the bus address it was started with.
+  std::filesystem::create_directory(folder / "bin");
+  const std::string seen = folder / "seen";
+  WriteFile(folder / "bin/xdg-open",
+            "#!/bin/sh\nprintf '%s' \"${DBUS_SESSION_BUS_ADDRESS-unset}\" > '" + seen +
+                ".part'\nmv '" + seen + ".part' '" + seen + "'\n");
+  ASSERT_EQ(chmod((folder / "bin/xdg-open").c_str(), 0755), 0);
+  const ScopedEnv path("PATH", folder / "bin" + ":" + std::getenv("PATH"));
+
+  struct Row {
+    const char* name;
+    std::optional<std::string> address;
+    std::string childSees;
+  } rows[] = {
+      {"a_silent_bus_named", "unix:abstract=" + mute, "unix:abstract=" + mute},
+      {"none_named_and_the_runtime_bus_silent", std::nullopt, "unset"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", row.address);
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", folder / "runtime");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(UseSessionBusOnlyIfItAnswers().usable);
+    testing::internal::GetCapturedStderr();
+    ASSERT_STREQ(std::getenv("DBUS_SESSION_BUS_ADDRESS"), "unix:path=/dev/null/no-session-bus");
+
+    std::filesystem::remove(seen);
+    OpenUrl(QStringLiteral("https://example.org/"));
+    const QDeadlineTimer bound(10000);
+    while (!Exists(seen) && !bound.hasExpired()) QTest::qWait(10);
+    EXPECT_EQ(ReadFile(seen).value_or("(the opener did not run)"), row.childSees);
+    EXPECT_STREQ(std::getenv("DBUS_SESSION_BUS_ADDRESS"), "unix:path=/dev/null/no-session-bus");
+  }
 }
 
 }  // namespace
