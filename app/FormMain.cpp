@@ -27,6 +27,7 @@
 #include "platform/desktop/GlibEvents.h"
 #include "platform/desktop/GlobalShortcut.h"
 #include "platform/desktop/MessageBox.h"
+#include "platform/desktop/X11Window.h"
 #include "settings/SecretUnlock.h"
 #include "settings/Settings.h"
 #include "settingsdialog/FormSettings.h"
@@ -86,6 +87,12 @@ TfrmMain::TfrmMain(QWidget* owner)
   setTabOrder(ui->btnCopyToClipboard, ui->chbRefreshAutomatically);
   ui->btnGenerate->setFocus();
 
+  clipboard_ = new CodeClipboard(this);
+  // The log says that the code went, never which code.
+  connect(clipboard_, &CodeClipboard::cleared, this, [] {
+    CSingleton<CLog>::Instance()->Write("The copied OTP was cleared from the clipboard\n");
+  });
+
   tmrRefreshOtp = new QTimer(this);
   tmrRefreshOtp->setObjectName("tmrRefreshOtp");
   tmrRefreshOtp->setInterval(kRefreshIntervalMs);
@@ -126,7 +133,10 @@ TfrmMain::TfrmMain(QWidget* owner)
 }
 
 TfrmMain::~TfrmMain() {
+  // At exit too: the code must not outlive the program in a clipboard manager's keeping.
+  clipboard_->ClearNow();
   tray_.reset();
+  trayHost_.reset();
   FormDestroy(this);
 }
 
@@ -144,6 +154,7 @@ void TfrmMain::FormCreate(QObject*) {
   startupLog_->FileChosen();
   // With a secret known, the first tick shows its code: nothing to press after a start.
   ui->chbRefreshAutomatically->setChecked(appSettings.Totp.RefreshAutomatically);
+  clipboard_->SetClearAfter(appSettings.Totp.ClearClipboardAfter);
   ApplyTrayIcon(appSettings.frmMain.TrayIcon);
   copyShortcut_ = std::make_unique<GlobalShortcut>();
   // From whatever program has the keyboard: the window is neither shown nor raised.
@@ -216,9 +227,9 @@ COtpRefresh::Outcome TfrmMain::CopyCode() {
   // made first, as the generate button would.
   const COtpRefresh::Outcome outcome = refresh_.Copy(appSettings.Totp.Password, Now());
   ShowPanel();
-  const std::string& code = refresh_.Code();
-  // A code is kept out of clipboard managers' history.
-  if (!code.empty()) SetClipboardSecret(code);
+  // Kept out of clipboard managers' history, and taken off the clipboard after a while; with no
+  // code, the clipboard gets the empty field's text, as a copy of the field would.
+  clipboard_->Copy(refresh_.Code());
   return outcome;
 }
 
@@ -322,6 +333,7 @@ void TfrmMain::actShowSettingsExecute(QObject*) {
   ApplyStayOnTop(appSettings.frmMain.AlwaysOnTop);
   PointLogAtFile(appSettings.Logging.LogToFile);
   frmLog->uiCapacity = appSettings.Logging.MaxUiLogLines;
+  clipboard_->SetClearAfter(appSettings.Totp.ClearClipboardAfter);
   ApplyTrayIcon(appSettings.frmMain.TrayIcon);
 }
 
@@ -338,23 +350,54 @@ void TfrmMain::BringToFront() {
 }
 
 void TfrmMain::StartMinimized() {
-  setWindowState(windowState() | Qt::WindowMinimized);
+  // On X11 the window manager is told to map the window iconic; Qt learns the state from it. A
+  // minimised state set in Qt beforehand would have Qt map the window normal at its first
+  // placement.
+  startIconic_ = MapIconicAtFirstShow(this);
+  if (!startIconic_) setWindowState(windowState() | Qt::WindowMinimized);
   hideAtFirstShow_ = tray_ != nullptr;
+  waitingForTray_ = tray_ == nullptr;
 }
 
 void TfrmMain::ApplyTrayIcon(bool on) {
   if (!on) {
+    trayHost_.reset();
     tray_.reset();
     // A window in the tray would otherwise be out of reach.
     if (!isVisible() && shownBefore_) ShowFromTray();
     return;
   }
-  if (tray_) return;
+  if (!trayHost_) {
+    // The panel often starts after the session's programs, and may restart: the icon comes and
+    // goes with the tray.
+    trayHost_ = std::make_unique<CTrayHost>();
+    connect(trayHost_.get(), &CTrayHost::changed, this, &TfrmMain::TrayHostChanged);
+  }
+  TrayHostChanged(trayHost_->Present());
+}
+
+void TfrmMain::TrayHostChanged(bool present) {
+  CLog* log = CSingleton<CLog>::Instance();
+  if (!present && !tray_ && !trayMissingLogged_) {
+    trayMissingLogged_ = true;
+    log->Write("No system tray on this desktop yet: the tray icon comes when one does\n");
+  }
+  if (present == (tray_ != nullptr)) return;
+  if (!present) {
+    tray_.reset();
+    log->Write("The system tray went away: the tray icon comes back with it\n");
+    // The window in the tray stays within reach: minimised, on the task bar.
+    if (shownBefore_ && !isVisible()) {
+      startIconic_ = MapIconicAtFirstShow(this);
+      show();
+    }
+    return;
+  }
+  // Qt's own look comes only now: it keeps its first answer for the rest of the run.
   if (!CTrayIcon::Available()) {
-    if (!trayMissingLogged_) {
-      trayMissingLogged_ = true;
-      CSingleton<CLog>::Instance()->Write(
-          "No system tray on this desktop: the tray icon is not shown\n");
+    if (!trayRefusedLogged_) {
+      trayRefusedLogged_ = true;
+      log->Write("The system tray does not take the icon: the tray icon is not shown\n");
     }
     return;
   }
@@ -364,10 +407,20 @@ void TfrmMain::ApplyTrayIcon(bool on) {
       .exit = [this] { close(); },
       .activate = [this] { ToggleFromTray(); },
   });
+  if (trayMissingLogged_) log->Write("A system tray is there now: the tray icon is shown\n");
+  trayMissingLogged_ = false;
   // With the window in the tray, closing the last other window (the log) must not end the run;
   // only the main window's close does.
   QApplication::setQuitOnLastWindowClosed(false);
   ShowPanel();
+  // Started minimised and not brought back yet: the window goes to the tray now.
+  if (waitingForTray_) {
+    if (!shownBefore_) {
+      hideAtFirstShow_ = true;
+    } else if (isVisible() && isMinimized()) {
+      hide();
+    }
+  }
 }
 
 void TfrmMain::ShowFromTray() {
@@ -420,7 +473,15 @@ void TfrmMain::PointLogAtFile(bool logToFile) {
 
 void TfrmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (!shownBefore_) KeepFramePlace(pos());
+  if (!shownBefore_) {
+    // A window that starts iconic is placed when it first comes back: a move now would ask the
+    // window manager to map it.
+    if (startIconic_ || isMinimized()) {
+      framePlace_ = pos();
+    } else {
+      KeepFramePlace(pos());
+    }
+  }
   // Restoring from the task bar is the window system's show, not the program's.
   if (!event->spontaneous() && !reapplyingFlags_ && !restoringFromTray_) FormShow(this);
   if (hideAtFirstShow_) {
@@ -438,6 +499,10 @@ void TfrmMain::changeEvent(QEvent* event) {
   // Minimised with the tray icon shown, the window leaves the task bar for the tray. Not from
   // inside the state change: hiding there would confuse the window system's own bookkeeping.
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) backFromTray_ = false;
+  if (event->type() == QEvent::WindowStateChange && !isMinimized() && isVisible()) {
+    waitingForTray_ = false;
+    if (framePlace_) KeepFramePlace(*std::exchange(framePlace_, std::nullopt));
+  }
   if (event->type() == QEvent::WindowStateChange && isMinimized() && tray_) {
     // The X11 plugin may map a window that was minimised before it went to the tray as iconic
     // again (its window-manager hints keep the minimised state when it already counts the window
@@ -476,7 +541,9 @@ void TfrmMain::KeepFramePlace(QPoint place) {
   auto polls = std::make_shared<int>(0);
   connect(poll, &QTimer::timeout, this, [this, poll, polls, place] {
     const bool frameKnown = frameGeometry() != geometry();
-    if (frameKnown && frameGeometry().topLeft() != place && !isMaximized()) move(place);
+    if (frameKnown && frameGeometry().topLeft() != place && !isMaximized() && !isMinimized()) {
+      move(place);
+    }
     if (frameKnown || ++*polls >= 40) poll->deleteLater();
   });
   poll->start();

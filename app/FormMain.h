@@ -6,13 +6,16 @@
 #include <QMainWindow>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "otp/refresh.h"
 
 class CStartupLog;
+class CTrayHost;
 class CTrayIcon;
 class GlobalShortcut;
+class CodeClipboard;
 class ClockWarning;
 class StatusLine;
 class SecretUnlock;
@@ -81,6 +84,7 @@ class TfrmMain : public QMainWindow {
   static void PointLogAtFile(bool logToFile);
   // The tray icon as the settings say; a desktop without a tray keeps the option unused.
   void ApplyTrayIcon(bool on);
+  void TrayHostChanged(bool present);
   // Back from the tray or the task bar, raised and with the keyboard.
   void ShowFromTray();
   void ToggleFromTray();
@@ -107,14 +111,23 @@ class TfrmMain : public QMainWindow {
   bool shownBefore_ = false;
   bool reapplyingFlags_ = false;  // a re-show to change the stay-on-top flag is not a showing
 
+  std::unique_ptr<CTrayHost> trayHost_;  // while the option is on
   std::unique_ptr<CTrayIcon> tray_;
   std::unique_ptr<GlobalShortcut> copyShortcut_;
   bool trayMissingLogged_ = false;
+  bool trayRefusedLogged_ = false;
   bool restoringFromTray_ = false;  // coming back from the tray is not a showing either
   // Shown from the tray and not yet active: a minimised state the window system reports now is
   // the old minimise coming back (the window mapped iconic), not the user's, and is undone.
   bool backFromTray_ = false;
   bool hideAtFirstShow_ = false;
+  // The stored place of a window that started minimised, kept for its first return.
+  std::optional<QPoint> framePlace_;
+  bool startIconic_ = false;
+  // Started minimised with no tray yet: the window goes to the tray when one comes, unless the
+  // user has brought it back meanwhile.
+  bool waitingForTray_ = false;
+  CodeClipboard* clipboard_ = nullptr;
   // The keyring unlock for a secret the read kept locked: its outcome reaches appSettings only
   // while the window exists.
   std::unique_ptr<SecretUnlock> secretUnlock_;

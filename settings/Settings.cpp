@@ -155,6 +155,14 @@ void ReadAddedKeys(const Json::Value& root, Settings& s) {
   // The longest key sequence of four keys with every modifier is far below this.
   s.frmMain.CopyShortcut =
       main.String("CopyShortcut", Settings::kDefaultMainWindow.CopyShortcut, 256);
+  // The TOTP group is left alone by a file that has none, as its other fields are.
+  const Json::Value* totpGroup = Member(root, "Totp");
+  if (totpGroup != nullptr && totpGroup->isObject()) {
+    const AddedKeys totp(root, "Totp");
+    s.Totp.ClearClipboardAfter =
+        totp.Int("ClearClipboardAfter", 0, Settings::_Totp::kMaxClearClipboardAfter,
+                 Settings::_Totp::kDefaultClearClipboardAfter);
+  }
 }
 
 // A thousand times any real settings file; a larger one is not taken for one, and reading it
@@ -395,5 +403,6 @@ Json::Value Settings::TotpJson(bool& secretStored) const {
   }
   group["StorePasswordInFile"] = Json::Value(Totp.StorePasswordInFile);
   group["RefreshAutomatically"] = Json::Value(Totp.RefreshAutomatically);
+  group["ClearClipboardAfter"] = Json::Value(Totp.ClearClipboardAfter);
   return group;
 }

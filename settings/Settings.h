@@ -44,13 +44,23 @@ struct SettingsValues {
 
     bool operator==(const _Logging&) const = default;
   };
-  /// The secret and its switches. Default(): never; the constructor empties the secret and
-  /// clears both flags, and after that only Read and the program's own changes touch them.
+  /// The secret and its switches. Default(): never; the constructor empties the secret, clears
+  /// both flags and sets ClearClipboardAfter to its default, and after that only Read and the
+  /// program's own changes touch them.
   struct _Totp {
-    _Totp() : StorePasswordInFile(false), RefreshAutomatically(false) {}
-    std::string Password;       ///< the TOTP shared secret, base32 text
-    bool StorePasswordInFile;   ///< keep the secret (protected) in the settings file
-    bool RefreshAutomatically;  ///< the main window's automatic refresh box, kept between runs
+    /// ClearClipboardAfter: its default, and its limits.
+    static constexpr int32_t kDefaultClearClipboardAfter = 30;
+    static constexpr int32_t kMaxClearClipboardAfter = 3600;
+
+    _Totp()
+        : StorePasswordInFile(false),
+          RefreshAutomatically(false),
+          ClearClipboardAfter(kDefaultClearClipboardAfter) {}
+    std::string Password;         ///< the TOTP shared secret, base32 text
+    bool StorePasswordInFile;     ///< keep the secret (protected) in the settings file
+    bool RefreshAutomatically;    ///< the main window's automatic refresh box, kept between runs
+    int32_t ClearClipboardAfter;  ///< seconds from a copy of the code to its clearing from the
+                                  ///< clipboard, 0 to kMaxClearClipboardAfter; 0 never clears
 
     bool operator==(const _Totp&) const = default;
   };

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QTimer>
+#include <chrono>
 #include <stdexcept>
 
 namespace {
@@ -25,13 +27,18 @@ void SetClipboardText(const std::string& text) {
   OpenClipboard()->setText(QString::fromStdString(text), QClipboard::Clipboard);
 }
 
-void SetClipboardSecret(const std::string& text) {
+namespace {
+QMimeData* PutSecret(const std::string& text) {
   QClipboard* clipboard = OpenClipboard();
   auto* data = new QMimeData;
   data->setText(QString::fromStdString(text));
   data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
   clipboard->setMimeData(data, QClipboard::Clipboard);  // the clipboard owns it from here
+  return data;
 }
+}  // namespace
+
+void SetClipboardSecret(const std::string& text) { PutSecret(text); }
 
 std::string ClipboardText() {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
@@ -68,6 +75,44 @@ QByteArray ClipboardImageData(qsizetype maxBytes, bool& tooLarge) {
     if (!image.isNull() && image.save(&buffer, "PNG")) return bytes;
   }
   return {};
+}
+
+CodeClipboard::CodeClipboard(QObject* owner) : QObject(owner), timer_(new QTimer(this)) {
+  timer_->setObjectName("tmrClearClipboard");
+  timer_->setSingleShot(true);
+  connect(timer_, &QTimer::timeout, this, [this] { ClearNow(); });
+}
+
+CodeClipboard::~CodeClipboard() { ClearNow(); }
+
+void CodeClipboard::Copy(const std::string& code) {
+  if (code.empty()) {
+    SetClipboardText(code);
+    timer_->stop();
+    return;
+  }
+  copy_ = PutSecret(code);
+  if (clearAfterSeconds_ > 0) {
+    timer_->start(std::chrono::seconds(clearAfterSeconds_));
+  } else {
+    timer_->stop();
+  }
+}
+
+bool CodeClipboard::ClearNow() {
+  timer_->stop();
+  if (copy_.isNull() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  // While we own the clipboard it hands back the very data we gave it; after anyone else's copy
+  // (ours included) it no longer does, and Qt has deleted ours.
+  if (clipboard->mimeData(QClipboard::Clipboard) != copy_.data()) {
+    copy_.clear();
+    return false;
+  }
+  copy_.clear();
+  clipboard->clear(QClipboard::Clipboard);
+  emit cleared();
+  return true;
 }
 
 ScopedClipboardFailureForTesting::ScopedClipboardFailureForTesting()

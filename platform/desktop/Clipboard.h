@@ -2,9 +2,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMimeData>
+#include <QObject>
+#include <QPointer>
 #include <string>
 
 #include "platform/base/ScopedForTesting.h"
+
+class QTimer;
 
 /// Replaces the clipboard's content with `text` (UTF-8) as plain text.
 /// Throws std::runtime_error("Cannot open clipboard") when the session has no clipboard.
@@ -30,4 +35,37 @@ QByteArray ClipboardImageData(qsizetype maxBytes, bool& tooLarge);
 class ScopedClipboardFailureForTesting : public ScopedForTesting<bool> {
  public:
   ScopedClipboardFailureForTesting();
+};
+
+/// The one way this program puts a code on the clipboard: marked as a secret (SetClipboardSecret)
+/// and taken off again `clearAfter` seconds after the last copy, at the latest when this object
+/// goes (at exit), but only while the clipboard still holds that very copy: whatever the user or
+/// another program has copied since is never touched. UI thread only.
+class CodeClipboard : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit CodeClipboard(QObject* owner = nullptr);
+  /// Clears the clipboard as ClearNow() does.
+  ~CodeClipboard() override;
+
+  /// Seconds from a copy to its clearing; 0 keeps every copy. Applies from the next copy on.
+  void SetClearAfter(int seconds) { clearAfterSeconds_ = seconds; }
+
+  /// Puts `code` on the clipboard (throws as SetClipboardText does, the clipboard then unchanged)
+  /// and starts the time to its clearing again. An empty code leaves an empty text there, which
+  /// needs no clearing.
+  void Copy(const std::string& code);
+
+  /// Takes our copy off the clipboard now, if the clipboard still holds it. True when it did.
+  bool ClearNow();
+
+ signals:
+  /// Our copy was taken off the clipboard (by the time or by ClearNow()).
+  void cleared();
+
+ private:
+  QPointer<QMimeData> copy_;  // what we put there; Qt deletes it once another copy replaces it
+  QTimer* timer_ = nullptr;
+  int clearAfterSeconds_ = 0;
 };

@@ -170,7 +170,7 @@ TEST_F(OtpPanel, CopyGivesTheCurrentCode) {
   } rows[] = {
       {"no code yet", "", 0, kSecret, kSecond59 - 5, CodeAt(kSecret, kSecond59 - 5),
        "OTP valid for 6 second(s)"},
-      {"no code and no secret: nothing copied", "", 0, "", kSecond59, "something else",
+      {"no code and no secret: the empty field's text", "", 0, "", kSecond59, "",
        "No password set - open settings!"},
       {"current code, first second of its step", kSecret, stepStart, kSecret, stepStart,
        CodeAt(kSecret, stepStart), "OTP valid for 30 second(s)"},
@@ -184,8 +184,8 @@ TEST_F(OtpPanel, CopyGivesTheCurrentCode) {
        "OTP valid for 1 second(s)"},
       {"clock moved back", kSecret, kSecond59, kSecret, kSecond59 - 300,
        CodeAt(kSecret, kSecond59 - 300), "OTP valid for 1 second(s)"},
-      {"expired code and the secret gone: nothing copied", kSecret, kSecond59, "", kSecond59 + 30,
-       "something else", "No password set - open settings!"},
+      {"expired code and the secret gone: the empty field's text", kSecret, kSecond59, "",
+       kSecond59 + 30, "", "No password set - open settings!"},
   };
   ASSERT_NE(CodeAt(kSecret, kSecond59), CodeAt(kSecret, kSecond59 + 1));
   ASSERT_NE(CodeAt(kSecret, kSecond59), CodeAt(other, kSecond59));
@@ -213,7 +213,7 @@ TEST_F(OtpPanel, CopyGivesTheCurrentCode) {
   }
 }
 
-TEST_F(OtpPanel, CopyWithASecretThatIsNotBase32WarnsAndCopiesNothing) {
+TEST_F(OtpPanel, CopyWithASecretThatIsNotBase32WarnsAndCopiesTheEmptyField) {
   now = kSecond59;
   appSettings.Totp.Password = "not base32!";
   Start();
@@ -221,7 +221,7 @@ TEST_F(OtpPanel, CopyWithASecretThatIsNotBase32WarnsAndCopiesNothing) {
   Press("btnCopyToClipboard");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Failed to decode password as base32.");
-  EXPECT_EQ(ClipboardText(), "something else");
+  EXPECT_EQ(ClipboardText(), "");
   EXPECT_TRUE(Code().isEmpty());
 }
 

@@ -229,7 +229,8 @@ TEST_F(SettingsAction, TrayOptionWithoutATrayIsKeptAndLoggedOnce) {
     ScopedLock<Mutex> lock(frmLog->mutex);
     for (const TfrmLog::LogEntry& entry : frmLog->entries) queued += entry.text;
   }
-  const std::string line = "No system tray on this desktop: the tray icon is not shown\n";
+  const std::string line =
+      "No system tray on this desktop yet: the tray icon comes when one does\n";
   const size_t at = queued.find(line);
   ASSERT_NE(at, std::string::npos) << queued;
   EXPECT_EQ(queued.find(line, at + 1), std::string::npos) << "logged twice:\n" << queued;

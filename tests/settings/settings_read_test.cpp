@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -270,6 +271,48 @@ TEST_F(SettingsRead, AddedKeysNeverStopTheRead) {
   RunCases(cases);
 }
 
+// Seconds from a copy of the code to its clearing: 0 (never) to an hour. Every value that is not
+// taken reads as the default of 30; a file with no TOTP group leaves the group alone.
+TEST_F(SettingsRead, ClearClipboardAfter) {
+  const auto after = [](int32_t seconds) {
+    return [seconds](Settings& s) {
+      s.Totp.RefreshAutomatically = false;
+      s.Totp.ClearClipboardAfter = seconds;
+    };
+  };
+  const auto row = [](const char* value) {
+    return std::string(R"({"Totp": {"RefreshAutomatically": false, "ClearClipboardAfter": )") +
+           value + "}}";
+  };
+  const ReadCase cases[] = {
+      {"an older build's file: the default", R"({"Totp": {"RefreshAutomatically": false}})", 0,
+       after(30)},
+      {"0: never", row("0"), 0, after(0)},
+      {"the lowest but one", row("1"), 0, after(1)},
+      {"the highest", row("3600"), 0, after(3600)},
+      {"above the highest", row("3601"), 0, after(30)},
+      {"below 0", row("-1"), 0, after(30)},
+      {"far beyond any int", row("99999999999999999999"), 0, after(30)},
+      {"a fraction", row("1.5"), 0, after(30)},
+      {"a string", row(R"("10")"), 0, after(30)},
+      {"true", row("true"), 0, after(30)},
+      {"null", row("null"), 0, after(30)},
+  };
+  RunCases(cases);
+
+  // A file with no TOTP group, and no file at all, leave the value as it was.
+  for (const std::optional<std::string>& file :
+       {std::optional<std::string>(R"({"frmMain": {}})"), std::optional<std::string>()}) {
+    const std::string path = folder / "ventrask.json";
+    std::remove(path.c_str());
+    if (file) WriteFile(path, *file);
+    Settings s = StartState();
+    s.Totp.ClearClipboardAfter = 7;
+    s.Read(path, kScreen);
+    EXPECT_EQ(s.Totp.ClearClipboardAfter, 7) << file.value_or("no file");
+  }
+}
+
 // The log names the added key that was not taken and why, but never what it held: a secret
 // pasted into the wrong line of the file stays out of the log.
 TEST_F(SettingsRead, AnAddedKeyNotTakenIsLogged) {
@@ -285,6 +328,8 @@ TEST_F(SettingsRead, AnAddedKeyNotTakenIsLogged) {
        R"("TrayIcon" in "frmMain" is a number, not true or false; it reads as false)"},
       {R"({"frmMain": {"TrayIcon": true}})", ""},
       {R"({"frmMain": {}})", ""},
+      {R"({"Totp": {"ClearClipboardAfter": 3601}})",
+       R"("ClearClipboardAfter" in "Totp" is outside 0 to 3600; it reads as 30)"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file);
@@ -299,6 +344,7 @@ TEST_F(SettingsRead, AnAddedKeyNotTakenIsLogged) {
       EXPECT_NE(lines.find(row.logged), std::string::npos) << lines;
     } else {
       EXPECT_EQ(lines.find("TrayIcon"), std::string::npos) << lines;
+      EXPECT_EQ(lines.find("ClearClipboardAfter"), std::string::npos) << lines;
     }
   }
 }

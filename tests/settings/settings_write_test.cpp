@@ -34,6 +34,7 @@ Settings Sample() {
   s.Totp.Password = "JBSWY3DPEHPK3PXP";
   s.Totp.StorePasswordInFile = false;
   s.Totp.RefreshAutomatically = true;
+  s.Totp.ClearClipboardAfter = 45;
   return s;
 }
 
@@ -46,6 +47,7 @@ constexpr const char* kSampleText =
     "      \"MaxUiLogLines\" : 1000\n"
     "   },\n"
     "   \"Totp\" : {\n"
+    "      \"ClearClipboardAfter\" : 45,\n"
     "      \"RefreshAutomatically\" : true,\n"
     "      \"StorePasswordInFile\" : false\n"
     "   },\n"
@@ -91,7 +93,8 @@ TEST_F(SettingsWrite, CommentsAndUnknownMembersAreGone) {
   "frmMain": {"AppWidth": 360, "AppHeight": 310, "AppPositionX": 12, "AppPositionY": 34,
               "AlwaysOnTop": true, "TrayIcon": true, "Colour": "blue"},   /* not ours */
   "Logging": {"Flush": true, "MaxFileSize": 2048, "MaxUiLogLines": 1000},
-  "Totp": {"RefreshAutomatically": true, "StorePasswordInFile": false, "Extra": 1},
+  "Totp": {"RefreshAutomatically": true, "StorePasswordInFile": false, "ClearClipboardAfter": 45,
+           "Extra": 1},
   "Plugins": [1, 2]
 })");
   Settings s;

@@ -22,7 +22,8 @@ inline void PrintTo(const Settings::_Logging& g, std::ostream* os) {
 
 inline void PrintTo(const Settings::_Totp& g, std::ostream* os) {
   *os << "{Password \"" << g.Password << "\", StorePasswordInFile " << g.StorePasswordInFile
-      << ", RefreshAutomatically " << g.RefreshAutomatically << "}";
+      << ", RefreshAutomatically " << g.RefreshAutomatically << ", ClearClipboardAfter "
+      << g.ClearClipboardAfter << "}";
 }
 
 inline void ExpectSameRecord(const SettingsValues& actual, const SettingsValues& expected) {
