@@ -79,6 +79,7 @@ TfrmMain::TfrmMain(QWidget* owner)
   QPalette palette = ui->edOtp->palette();
   palette.setColor(QPalette::Base, palette.color(QPalette::Button));
   ui->edOtp->setPalette(palette);
+  codePalette_ = palette;
   ui->miView->menuAction()->setVisible(false);
   // The short hint of an entry is its tool tip, the long one its status tip.
   ui->miFile->setToolTipsVisible(true);
@@ -257,6 +258,19 @@ void TfrmMain::ShowPanel() {
   if (ui->edOtp->text() != code) ui->edOtp->setText(code);
   const QString status = PanelStatusText();
   SetStatusText(status);
+  // A dead code looks dead: greyed as a disabled field's text, so a glance tells it from a valid
+  // one. The field stays enabled: its text can still be selected.
+  const bool outdated = refresh_.StatusLine() == COtpRefresh::Line::Outdated;
+  if (outdated != codeGreyed_) {
+    codeGreyed_ = outdated;
+    QPalette palette = codePalette_;
+    if (codeGreyed_) {
+      const QColor grey = palette.color(QPalette::Disabled, QPalette::Text);
+      palette.setColor(QPalette::Active, QPalette::Text, grey);
+      palette.setColor(QPalette::Inactive, QPalette::Text, grey);
+    }
+    ui->edOtp->setPalette(palette);
+  }
   if (tray_) {
     tray_->SetLine(code.isEmpty() || status.isEmpty() ? code + status : code + " - " + status);
   }

@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <QMainWindow>
+#include <QPalette>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -105,6 +106,8 @@ class TfrmMain : public QMainWindow {
   // The copy of the button and of every request: the current code onto the clipboard.
   COtpRefresh::Outcome CopyCode();
   COtpRefresh refresh_;
+  QPalette codePalette_;  // the code field's own colours, for a valid code
+  bool codeGreyed_ = false;
 
   // The log's receiver from the create handler to the first showing.
   std::unique_ptr<CStartupLog> startupLog_;

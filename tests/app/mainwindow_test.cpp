@@ -71,6 +71,48 @@ TEST_F(OtpPanel, CountsDownToZeroThenCountsHowLongAgo) {
   }
 }
 
+// An outdated code is greyed (the palette's disabled text colour) for exactly as long as the
+// status line calls it outdated; its text stays as it is, and a code counted as valid is in the
+// field's own colour again.
+TEST_F(OtpPanel, AnOutdatedCodeIsGreyed) {
+  now = kSecond59;
+  appSettings.Totp.Password = kSecret;
+  Start();
+  auto* field = Child<QLineEdit>("edOtp");
+  const QColor normal = field->palette().color(QPalette::Active, QPalette::Text);
+  const QColor grey = field->palette().color(QPalette::Disabled, QPalette::Text);
+  ASSERT_NE(normal, grey);
+  const auto colour = [field] { return field->palette().color(QPalette::Active, QPalette::Text); };
+  Press("btnGenerate");
+  struct Row {
+    int64_t at;
+    const char* action;  // "tick" or "generate"
+    const char* status;
+    bool greyed;
+  } rows[] = {
+      {kSecond59, "tick", "OTP valid for 1 second(s)", false},
+      {kSecond59 + 1, "tick", "OTP valid for 0 second(s)", false},
+      {kSecond59 + 2, "tick", "OTP outdated 1 second(s) ago", true},
+      {kSecond59 + 40, "tick", "OTP outdated 39 second(s) ago", true},
+      // The new code waits for the next tick to be counted, as the status line does.
+      {kSecond59 + 40, "generate", "OTP outdated 39 second(s) ago", true},
+      {kSecond59 + 41, "tick", "OTP valid for 20 second(s)", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.at - kSecond59) + " " + row.action);
+    now = row.at;
+    if (std::string(row.action) == "tick") {
+      Tick();
+    } else {
+      Press("btnGenerate");
+    }
+    EXPECT_EQ(frmMain->StatusText(), row.status);
+    EXPECT_EQ(colour(), row.greyed ? grey : normal);
+    EXPECT_FALSE(Code().isEmpty());
+    EXPECT_TRUE(field->isEnabled());
+  }
+}
+
 TEST_F(OtpPanel, AutomaticRefreshGeneratesAtTheFirstTickOfEachStep) {
   const int64_t stepStart = kSecond59 + 1 - 30;  // a step starts here; the next at kSecond59 + 1
   now = stepStart + 10;
