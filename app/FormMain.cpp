@@ -163,6 +163,16 @@ void TfrmMain::FormCreate(QObject*) {
   if (!appSettings.frmMain.CopyShortcut.empty()) {
     BindCopyShortcut(QString::fromStdString(appSettings.frmMain.CopyShortcut));
   }
+  // The daily start: the window's first frame already holds the code and its count, not an
+  // empty field until the first tick. A secret still locked in the keyring waits for its unlock.
+  if (ui->chbRefreshAutomatically->isChecked() && !appSettings.Totp.Password.empty()) {
+    const COtpRefresh::Outcome outcome = refresh_.Tick(appSettings.Totp.Password, Now(), true);
+    ShowPanel();
+    // A secret that is not base32 is said once the window is up, as the first tick would.
+    if (outcome != COtpRefresh::Outcome::Shown) {
+      QTimer::singleShot(0, this, [this, outcome] { ShowOutcome(outcome); });
+    }
+  }
   // A packaged program's files are not beside it, where a user of a copy would look.
   if (CurrentFileLayout() == FileLayout::UserFolders) {
     CSingleton<CLog>::Instance()->Write("Settings file: %s\n", settingsFile.c_str());
@@ -349,6 +359,8 @@ void TfrmMain::actShowSettingsExecute(QObject*) {
   frmLog->uiCapacity = appSettings.Logging.MaxUiLogLines;
   clipboard_->SetClearAfter(appSettings.Totp.ClearClipboardAfter);
   ApplyTrayIcon(appSettings.frmMain.TrayIcon);
+  // With the automatic refresh on, the applied secret's code and its count show at once.
+  if (ui->chbRefreshAutomatically->isChecked()) tmrRefreshOtpTimer(nullptr);
 }
 
 void TfrmMain::actShowAboutExecute(QObject*) { frmAbout->exec(); }

@@ -45,7 +45,14 @@ void COtpRefresh::WarningClosed() { warningOpen_ = false; }
 void COtpRefresh::AutomaticTicked() { paused_ = false; }
 
 void COtpRefresh::SecretApplied(const std::string& password) {
-  if (otpExpiry_ != 0 && Hash(password) != codeSecret_) Drop();
+  if (otpExpiry_ != 0 && Hash(password) != codeSecret_) {
+    Drop();
+  } else if (Hash(password) != statusSecret_) {
+    // "No password set" once the user has set one, or a count of a code no longer on show:
+    // nothing on the line tells of the secret now in use.
+    status_.clear();
+    line_ = Line::Empty;
+  }
 }
 
 COtpRefresh::Outcome COtpRefresh::Attempt(const std::string& password, int64_t now,
@@ -63,10 +70,14 @@ COtpRefresh::Outcome COtpRefresh::Attempt(const std::string& password, int64_t n
       otpExpiry_ = expiry;
       codeSecret_ = Hash(password);
       code_ = code;
+      // The line counts the new code from the moment it is made: not the old code's last second,
+      // nor an older count, until the next tick.
+      Count(now);
       return Outcome::Shown;
     case TotpStatus::NoPassword:
       status_ = "No password set - open settings!";
       line_ = Line::NoPassword;
+      statusSecret_ = Hash(password);
       return Outcome::Shown;
     case TotpStatus::NotBase32:
       if (automatic) {
@@ -81,6 +92,7 @@ COtpRefresh::Outcome COtpRefresh::Attempt(const std::string& password, int64_t n
 }
 
 void COtpRefresh::Count(int64_t now) {
+  statusSecret_ = codeSecret_;
   if (otpExpiry_ - now >= 0) {
     status_ = "OTP valid for " + std::to_string(otpExpiry_ - now) + " second(s)";
     line_ = Line::Valid;

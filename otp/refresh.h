@@ -25,12 +25,13 @@ class COtpRefresh {
     Warn,   ///< show the warning "Failed to decode password as base32.", then WarningClosed()
   };
 
-  /// The generate button: always tries, even while the automatic refresh is paused.
+  /// The generate button: always tries, even while the automatic refresh is paused. A new code
+  /// is counted on the status line at once.
   Outcome Generate(const std::string& password, int64_t now);
 
   /// One tick of the refresh timer: the status line counts the code's seconds, then, when
   /// `automatic` (the check box is ticked) and the code has expired or none exists, a new code is
-  /// generated, unless the refresh is paused for this secret.
+  /// generated and counted, unless the refresh is paused for this secret.
   Outcome Tick(const std::string& password, int64_t now, bool automatic);
 
   /// The copy button: keeps the code on show when it is current for `password` at `now` (see
@@ -48,7 +49,8 @@ class COtpRefresh {
   void AutomaticTicked();
 
   /// The settings were applied with `password` as the secret: a code made from another secret
-  /// is dropped (field and status line empty, as at start); the same secret keeps it.
+  /// is dropped (field and status line empty, as at start); the same secret keeps it. A status
+  /// line that told of another secret (a count, "No password set") is emptied as well.
   void SecretApplied(const std::string& password);
 
   /// The code on show: six digits, or empty.
@@ -73,7 +75,8 @@ class COtpRefresh {
   Line line_ = Line::Empty;
   int64_t seconds_ = 0;
   int64_t otpExpiry_ = 0;
-  size_t codeSecret_ = 0;  // hash of the secret the code came from: no second copy of it is kept
+  size_t codeSecret_ = 0;    // hash of the secret the code came from: no second copy of it is kept
+  size_t statusSecret_ = 0;  // hash of the secret the status line tells of
 
   // A secret that is not base32 pauses the automatic refresh until the secret changes or the box
   // is ticked again, and never stacks warning boxes (ticks go on under a modal box).

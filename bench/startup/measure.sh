@@ -3,7 +3,8 @@
 # 3 s, and CPU used while idle for 10 s, for the program (on its first start, and with a secret
 # and the automatic refresh on) and for a bare Qt window (empty, with the program's fonts, and
 # with those and two timers of the program's intervals that do nothing), in one run, with the
-# program's ratios to each. The last yardstick is the floor of idle CPU: what waking an idle Qt
+# program's ratios to each. For the start with a secret also the time to the code on show (the
+# digits drawn in the code field), beside the time a bare window takes to map. The last yardstick is the floor of idle CPU: what waking an idle Qt
 # program about five times a second costs on this machine, before any work of the program's own. Needs an X display without a
 # window manager (so the program's own window is the first one mapped):
 #   tests/support/isolated.sh --env plain -- bench/startup/measure.sh build/default
@@ -59,10 +60,17 @@ command_of() {
 # of the run reaches all of them alike. ROUNDS (odd, 11 unless set) turns each.
 rounds=${ROUNDS:-11}
 declare -A times
+codes=""
 for _ in $(seq "$rounds"); do
   for name in "${programs[@]}"; do
-    # shellcheck disable=SC2046  # the command is split into program and argument on purpose
-    read -r ms pid < <("$build/bench/startup/time_to_map" $(command_of "$name"))
+    if [[ "$name" == ventrask_code ]]; then
+      # shellcheck disable=SC2046  # the command is split into program and argument on purpose
+      read -r ms pid code_ms < <("$build/bench/startup/time_to_map" --code $(command_of "$name"))
+      codes+="$code_ms "
+    else
+      # shellcheck disable=SC2046
+      read -r ms pid < <("$build/bench/startup/time_to_map" $(command_of "$name"))
+    fi
     times[$name]+="$ms "
     stop "$pid"
   done
@@ -103,6 +111,19 @@ for program in ventrask ventrask_code; do
     awk '{printf "%.4f\n", $1 / $2}' | sort -n | sed -n "$(((rounds + 1) / 2))p")
   printf '%-13s / %-16s start %.2f x, median of the ratios of the %d turns\n' "$program" \
     bare_with_text "$ratio" "$rounds"
+  if [[ "$program" == ventrask_code ]]; then
+    # The code on show (-1: none within 5 s, which sorts first and shows as a failure) against
+    # a bare window's map, the median of the turns and the median of each turn's ratio.
+    # shellcheck disable=SC2086  # one number a word
+    code=$(printf '%s\n' $codes | sort -n | sed -n "$(((rounds + 1) / 2))p")
+    for bare in bare_qt_window bare_with_text; do
+      # shellcheck disable=SC2086
+      code_ratio=$(paste <(printf '%s\n' $codes) <(printf '%s\n' ${times[$bare]}) |
+        awk '{printf "%.4f\n", $1 / $2}' | sort -n | sed -n "$(((rounds + 1) / 2))p")
+      awk -v p="$program" -v n="$bare" -v c="$code" -v b="${start[$bare]}" -v r="$code_ratio" \
+        'BEGIN {printf "%-13s / %-16s code on show %s ms, %.2f x its map; median of the ratios %.2f x\n", p, n, c, c / b, r}'
+    done
+  fi
   # Idle CPU beyond the floor: the program's own work while it waits.
   awk -v p="$program" -v c="${cpu[$program]}" -v f="${cpu[bare_with_timers]}" \
     'BEGIN {printf "%-13s idle CPU %.4f %% above bare_with_timers\n", p, c - f}'

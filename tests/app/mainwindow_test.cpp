@@ -8,6 +8,9 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
+#include <functional>
+#include <optional>
+#include <utility>
 
 #include "otp/totp.h"
 #include "platform/desktop/Clipboard.h"
@@ -131,7 +134,7 @@ TEST_F(OtpPanel, AutomaticRefreshGeneratesAtTheFirstTickOfEachStep) {
 
   now = kSecond59 + 1;  // first second of the next step
   Tick();
-  EXPECT_EQ(frmMain->StatusText(), "OTP valid for 0 second(s)") << "the old code's last count";
+  EXPECT_EQ(frmMain->StatusText(), "OTP valid for 30 second(s)") << "the new code's count at once";
   EXPECT_EQ(Code().toStdString(), CodeAt(kSecret, kSecond59 + 1));
   EXPECT_NE(Code(), first);
   Tick();
@@ -181,13 +184,77 @@ TEST_F(OtpPanel, TwoPressesInOneStepGiveTheSameCodeAndExpiry) {
   Start();
   Press("btnGenerate");
   const QString first = Code();
+  EXPECT_EQ(frmMain->StatusText(), "OTP valid for 21 second(s)") << "counted at the press";
+  now += 5;
   Tick();
-  const QString firstStatus = frmMain->StatusText();
+  ASSERT_EQ(frmMain->StatusText(), "OTP valid for 16 second(s)");
+  now += 2;
   Press("btnGenerate");
   EXPECT_EQ(Code(), first);
+  EXPECT_EQ(frmMain->StatusText(), "OTP valid for 14 second(s)") << "not the count of a tick ago";
   Tick();
-  EXPECT_EQ(frmMain->StatusText(), firstStatus);
-  EXPECT_EQ(firstStatus, "OTP valid for 21 second(s)");
+  EXPECT_EQ(frmMain->StatusText(), "OTP valid for 14 second(s)");
+}
+
+// The daily start: with a secret and the automatic refresh on, the window's first frame holds
+// the code and its count; the ticks then go on with that code.
+TEST_F(OtpPanel, DailyStartShowsTheCodeInTheFirstFrame) {
+  struct Row {
+    const char* name;
+    const char* file;
+    std::string secret;
+    bool code;  // a code and its count on show at the first showing
+  } rows[] = {
+      {"secret, refresh on", R"({"Totp": {"RefreshAutomatically": true}})", kSecret, true},
+      {"secret, refresh off", R"({"Totp": {"RefreshAutomatically": false}})", kSecret, false},
+      {"no secret, refresh on", R"({"Totp": {"RefreshAutomatically": true}})", "", false},
+      {"not base32, refresh on", R"({"Totp": {"RefreshAutomatically": true}})", "not base32!",
+       false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    WriteSettingsFile(row.file);
+    appSettings = Settings();
+    appSettings.Totp.Password = row.secret;
+    now = kSecond59 - 10;
+    // What the window holds when its first show event arrives, before anything is drawn.
+    std::optional<std::pair<QString, QString>> atShow;
+    struct ShowWatch : QObject {
+      std::function<void()> onShow;
+      bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == frmMain && onShow) onShow();
+        return false;
+      }
+    } watch;
+    size_t boxesAtShow = 0;
+    watch.onShow = [&] {
+      if (atShow) return;
+      atShow.emplace(Code(), frmMain->StatusText());
+      boxesAtShow = boxes.size();
+    };
+    qApp->installEventFilter(&watch);
+    Start();
+    qApp->removeEventFilter(&watch);
+    ASSERT_TRUE(atShow.has_value());
+    if (row.code) {
+      EXPECT_EQ(atShow->first.toStdString(), CodeAt(kSecret, now));
+      EXPECT_EQ(atShow->second, "OTP valid for 11 second(s)");
+    } else {
+      EXPECT_TRUE(atShow->first.isEmpty());
+      EXPECT_TRUE(atShow->second.isEmpty());
+    }
+    // A secret that is not base32 is said over the shown window, once.
+    EXPECT_EQ(boxesAtShow, 0u);
+    const size_t warnings = row.secret == "not base32!" ? 1 : 0;
+    EXPECT_EQ(QTest::qWaitFor([&] { return boxes.size() >= warnings; }, 5000), true);
+    ++now;
+    Tick();
+    EXPECT_EQ(Code().toStdString(), row.code ? CodeAt(kSecret, now) : "");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.size(), warnings);
+    boxes.clear();
+    Application->DestroyForms();
+  }
 }
 
 bool MarkedSecret() {

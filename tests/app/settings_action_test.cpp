@@ -112,7 +112,8 @@ TEST_F(SettingsAction, SecretLeavesTheFileUnlessStoringIsTicked) {
 }
 
 // The code on show belongs to the secret it was made from: Apply with another secret drops it
-// (field and status line empty, as at start), so neither the field nor Copy gives a code of the
+// (field and status line empty, as at start), or with the automatic refresh on replaces it with
+// the applied secret's code and count at once, so neither the field nor Copy gives a code of the
 // secret the user has just replaced: Copy makes the applied secret's code.
 TEST_F(SettingsAction, ApplyingAnotherSecretDropsTheCodeOnShow) {
   const std::string secret = "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ";
@@ -145,9 +146,17 @@ TEST_F(SettingsAction, ApplyingAnotherSecretDropsTheCodeOnShow) {
       }
       DialogChild<QPushButton>("btnApply")->click();
     });
-    const bool dropped = row.typed != "" && row.typed != secret;
-    EXPECT_EQ(Code().isEmpty(), dropped);
-    EXPECT_EQ(frmMain->StatusText().isEmpty(), dropped);
+    const bool replaced = row.typed != "" && row.typed != secret;
+    if (replaced && row.automatic) {
+      std::string code;
+      int64_t expiry = 0;
+      totp_generate(row.typed, now, code, expiry);
+      EXPECT_EQ(Code().toStdString(), code);
+      EXPECT_EQ(frmMain->StatusText().toStdString(), "OTP valid for 11 second(s)");
+    } else {
+      EXPECT_EQ(Code().isEmpty(), replaced);
+      EXPECT_EQ(frmMain->StatusText().isEmpty(), replaced);
+    }
 
     ++now;
     Tick();
@@ -168,6 +177,44 @@ TEST_F(SettingsAction, ApplyingAnotherSecretDropsTheCodeOnShow) {
     EXPECT_EQ(ClipboardText(), current);
     EXPECT_EQ(Code().toStdString(), current);
     Application->DestroyForms();
+  }
+}
+
+// "No password set" stays only while it is true: Apply of a secret empties it, or with the
+// automatic refresh on shows that secret's code and count at once.
+TEST_F(SettingsAction, ApplyingASecretEndsNoPasswordSet) {
+  const std::string secret = "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ";
+  struct Row {
+    const char* name;
+    std::string typed;
+    bool automatic;
+    const char* status;  // right after the dialog closed
+  } rows[] = {
+      {"a secret, by hand", secret, false, ""},
+      {"a secret, automatic", secret, true, "OTP valid for 11 second(s)"},
+      {"still none, by hand", "", false, "No password set - open settings!"},
+      {"still none, automatic", "", true, "No password set - open settings!"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    now = 1797933529;
+    Start();
+    Press("btnGenerate");
+    ASSERT_EQ(frmMain->StatusText(), "No password set - open settings!");
+    // Ticked after the press: the box's ticks would otherwise have set the line already.
+    Child<QCheckBox>("chbRefreshAutomatically")->setChecked(row.automatic);
+    OpenSettings([&] {
+      QTest::keyClicks(DialogChild<QLineEdit>("edTotpPassword"), QString::fromStdString(row.typed));
+      DialogChild<QPushButton>("btnApply")->click();
+    });
+    EXPECT_EQ(frmMain->StatusText().toStdString(), row.status);
+    std::string code;
+    int64_t expiry = 0;
+    if (row.automatic && !row.typed.empty()) totp_generate(row.typed, now, code, expiry);
+    EXPECT_EQ(Code().toStdString(), code);
+    EXPECT_TRUE(boxes.empty());
+    Application->DestroyForms();
+    appSettings = Settings();
   }
 }
 

@@ -30,19 +30,21 @@ TEST(OtpRefresh, ClockMovingBackOrForward) {
     int64_t now;  // the clock at the tick after the code was made at kMade
     bool automatic;
     std::optional<int64_t> codeOf;  // the time whose code is on show after the tick; none: empty
-    const char* status;
+    const char* status;             // a new code is counted in the tick that makes it
   };
   const Row rows[] = {
       {"back within the step", kMade - 3, false, kMade, "OTP valid for 14 second(s)"},
       {"back to the step's first second", kExpiry - 30, false, kMade, "OTP valid for 30 second(s)"},
       {"back to the step before, by hand", kExpiry - 31, false, std::nullopt, ""},
-      {"back to the step before, automatic", kExpiry - 31, true, kExpiry - 31, ""},
+      {"back to the step before, automatic", kExpiry - 31, true, kExpiry - 31,
+       "OTP valid for 1 second(s)"},
       {"back five minutes, by hand", kMade - 300, false, std::nullopt, ""},
-      {"back five minutes, automatic", kMade - 300, true, kMade - 300, ""},
+      {"back five minutes, automatic", kMade - 300, true, kMade - 300,
+       "OTP valid for 11 second(s)"},
       {"forward five minutes, by hand", kMade + 300, false, kMade,
        "OTP outdated 289 second(s) ago"},
       {"forward five minutes, automatic", kMade + 300, true, kMade + 300,
-       "OTP outdated 289 second(s) ago"},
+       "OTP valid for 11 second(s)"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -106,6 +108,51 @@ TEST(OtpRefresh, ApplyingAnotherSecretDropsTheCode) {
     panel.Tick(row.applied, kMade + 1, row.automatic);
     EXPECT_EQ(panel.Code(), row.codeAfterTick);
   }
+}
+
+// The status line tells of the code on show from the moment it is made, and never of a secret
+// that Apply has replaced.
+TEST(OtpRefresh, StatusTellsOfTheCodeAndSecretInUse) {
+  COtpRefresh panel;
+  panel.Generate(kSecret, kMade);
+  EXPECT_EQ(panel.Status(), "OTP valid for 11 second(s)") << "counted at once, not a tick later";
+  panel.Tick(kSecret, kMade + 4, false);
+  ASSERT_EQ(panel.Status(), "OTP valid for 7 second(s)");
+  panel.Generate(kSecret, kMade + 6);
+  EXPECT_EQ(panel.Status(), "OTP valid for 5 second(s)") << "pressed again: not the older count";
+  // The step's end under the automatic refresh: the new code's count, not the old one's 0.
+  panel.Tick(kSecret, kExpiry, true);
+  EXPECT_EQ(panel.Code(), CodeAt(kSecret, kExpiry));
+  EXPECT_EQ(panel.Status(), "OTP valid for 30 second(s)");
+
+  struct Row {
+    const char* name;
+    std::string before;   // the secret of the failed press
+    std::string applied;  // the secret Apply leaves in the settings
+    const char* status;   // the line after Apply
+  };
+  const Row rows[] = {
+      {"a secret set", "", kSecret, ""},
+      {"still none", "", "", "No password set - open settings!"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    COtpRefresh fresh;
+    fresh.Generate(row.before, kMade);
+    ASSERT_EQ(fresh.Status(), "No password set - open settings!");
+    fresh.SecretApplied(row.applied);
+    EXPECT_EQ(fresh.Status(), row.status);
+    EXPECT_EQ(fresh.Code(), "");
+  }
+
+  // After a failed press, the line may count the earlier code of the same secret again; Apply of
+  // that secret keeps the count, and of the empty one drops it.
+  COtpRefresh counted;
+  counted.Generate(kSecret, kMade);
+  counted.SecretApplied(kSecret);
+  EXPECT_EQ(counted.Status(), "OTP valid for 11 second(s)");
+  counted.SecretApplied("");
+  EXPECT_EQ(counted.Status(), "");
 }
 
 TEST(OtpRefresh, BadSecretPausesTheAutomaticRefreshOnly) {
