@@ -17,6 +17,7 @@
 #include "app/ClockWarning.h"
 #include "app/StatusLine.h"
 #include "app/TrayIcon.h"
+#include "config/BuildConfig.h"
 #include "log/Log.h"
 #include "log/StartupLog.h"
 #include "logwindow/LogUnit.h"
@@ -157,9 +158,12 @@ void TfrmMain::FormCreate(QObject*) {
   ui->chbRefreshAutomatically->setChecked(appSettings.Totp.RefreshAutomatically);
   clipboard_->SetClearAfter(appSettings.Totp.ClearClipboardAfter);
   ApplyTrayIcon(appSettings.frmMain.TrayIcon);
-  copyShortcut_ = std::make_unique<GlobalShortcut>();
+  copyShortcut_ = std::make_unique<GlobalShortcut>(QStringLiteral(VENTRASK_DESKTOP_FILE_NAME));
   // From whatever program has the keyboard: the window is neither shown nor raised.
   connect(copyShortcut_.get(), &GlobalShortcut::activated, this, [this] { CopyOnRequest(); });
+  connect(copyShortcut_.get(), &GlobalShortcut::failed, this, [](const QString& why) {
+    CSingleton<CLog>::Instance()->Write("Copy shortcut: %s\n", why.toUtf8().constData());
+  });
   if (!appSettings.frmMain.CopyShortcut.empty()) {
     BindCopyShortcut(QString::fromStdString(appSettings.frmMain.CopyShortcut));
   }

@@ -1,5 +1,7 @@
 #include "platform/desktop/GlobalShortcut.h"
 
+#include "platform/desktop/PortalShortcut.h"
+
 #include <xcb/xcb.h>
 
 #include <QCoreApplication>
@@ -98,8 +100,9 @@ unsigned X11Modifiers(Qt::KeyboardModifiers modifiers) {
 
 }  // namespace
 
-GlobalShortcut::GlobalShortcut(QObject* parent) : QObject(parent) {
-  if (Available()) QCoreApplication::instance()->installNativeEventFilter(this);
+GlobalShortcut::GlobalShortcut(QString appId, QObject* parent)
+    : QObject(parent), appId_(std::move(appId)) {
+  if (Connection() != nullptr) QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 GlobalShortcut::~GlobalShortcut() {
@@ -109,7 +112,12 @@ GlobalShortcut::~GlobalShortcut() {
   }
 }
 
-bool GlobalShortcut::Available() { return Connection() != nullptr; }
+bool GlobalShortcut::Available() {
+  if (Connection() != nullptr) return true;
+  // Asked once: the portal does not come and go within a session.
+  static const bool portal = PortalShortcut::Offered();
+  return portal;
+}
 
 unsigned GlobalShortcut::LockMasks() const { return numLock_ | XCB_MOD_MASK_LOCK; }
 
@@ -126,13 +134,24 @@ void GlobalShortcut::Release(const Grab& grab) {
 GlobalShortcut::Result GlobalShortcut::Bind(const QKeySequence& key) {
   xcb_connection_t* connection = Connection();
   if (key.isEmpty()) {
+    if (portal_) portal_->Bind(key);
     if (grabbed_) Release(grab_);
     grabbed_ = false;
     key_ = QKeySequence();
     return Result::Bound;
   }
-  if (connection == nullptr) return Result::Unsupported;
   if (key.count() != 1) return Result::Invalid;
+  if (connection == nullptr) {
+    if (!Available()) return Result::Unsupported;
+    if (!portal_) {
+      portal_ = std::make_unique<PortalShortcut>(appId_);
+      connect(portal_.get(), &PortalShortcut::activated, this, &GlobalShortcut::activated);
+      connect(portal_.get(), &PortalShortcut::failed, this, &GlobalShortcut::failed);
+    }
+    portal_->Bind(key);
+    key_ = key;
+    return Result::Bound;
+  }
   const QKeyCombination combination = key[0];
   const uint32_t keysym = KeysymOf(combination.key());
   const unsigned keycode = keysym != 0 ? KeycodeOf(connection, keysym) : 0;

@@ -15,6 +15,7 @@
 #include "otp/totp.h"
 #include "platform/desktop/Clipboard.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/support/DesktopChecks.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -332,6 +333,43 @@ TEST_F(OtpPanel, CopyWithASecretThatIsNotBase32WarnsAndCopiesTheEmptyField) {
   EXPECT_EQ(boxes[0].text, "Failed to decode password as base32.");
   EXPECT_EQ(ClipboardText(), "");
   EXPECT_TRUE(Code().isEmpty());
+}
+
+// A copy asked for from outside the window (ventrask --copy, the copy shortcut) copies as the
+// button does and tells the requester at once why there is no code; the warning box for a secret
+// that is not base32 comes after that answer, and the window is not shown.
+TEST_F(OtpPanel, CopyOnRequestAnswersBeforeItsWarning) {
+  const struct {
+    const char* name;
+    std::string secret;
+    std::string why;
+    std::string clipboard;
+    size_t boxes;
+  } rows[] = {
+      {"code", kSecret, "", CodeAt(kSecret, kSecond59), 0},
+      {"no secret", "", "No password set - open settings!", "something else", 0},
+      {"not base32", "not base32!", "Failed to decode password as base32.", "something else", 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    now = kSecond59;
+    appSettings = Settings();
+    appSettings.Totp.Password = row.secret;
+    boxes.clear();
+    Start();
+    frmMain->hide();
+    SetClipboardText("something else");
+    EXPECT_EQ(frmMain->CopyOnRequest(), row.why);
+    EXPECT_TRUE(boxes.empty()) << "the box came before the answer";
+    EXPECT_EQ(ClipboardText(), row.clipboard);
+    EXPECT_EQ(MarkedSecret(), row.why.empty());
+    ASSERT_TRUE(WaitUntil([&] { return boxes.size() == row.boxes; }));
+    if (row.boxes != 0) {
+      EXPECT_EQ(boxes[0].text, "Failed to decode password as base32.");
+    }
+    EXPECT_FALSE(frmMain->isVisible());
+    Application->DestroyForms();
+  }
 }
 
 // Ctrl+C copies as the button does unless the code field holds a selection, which the field

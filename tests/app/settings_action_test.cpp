@@ -1,5 +1,7 @@
 // What the main window does around the settings dialog and the log window.
 #include <QComboBox>
+#include <QKeySequenceEdit>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 
@@ -285,6 +287,29 @@ TEST_F(SettingsAction, TrayOptionWithoutATrayIsKeptAndLoggedOnce) {
   Settings back;
   ASSERT_EQ(back.Read(exe + ".json"), 0);
   EXPECT_TRUE(back.frmMain.TrayIcon);
+}
+
+}  // namespace
+
+namespace {
+
+// With neither an X11 display nor a shortcuts portal (the offscreen platform on a bus without
+// one), the General page names the alternative, and the stored key is kept for another session.
+TEST_F(SettingsAction, CopyShortcutWithoutAnyWayToGrabNamesTheAlternative) {
+  WriteSettingsFile(R"({"frmMain": {"CopyShortcut": "Ctrl+Alt+O"}})");
+  Start();
+  OpenSettings([this] {
+    const QString note = DialogChild<QLabel>("lblCopyShortcutNote")->text();
+    EXPECT_NE(note.indexOf("\"ventrask --copy\""), -1) << note.toStdString();
+    EXPECT_FALSE(DialogChild<QKeySequenceEdit>("kseCopyShortcut")->isEnabled());
+    EXPECT_EQ(DialogChild<QKeySequenceEdit>("kseCopyShortcut")->keySequence(),
+              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
+    DialogChild<QPushButton>("btnApply")->click();
+  });
+  frmMain->close();
+  Settings back;
+  ASSERT_EQ(back.Read(exe + ".json"), 0);
+  EXPECT_EQ(back.frmMain.CopyShortcut, "Ctrl+Alt+O");
 }
 
 }  // namespace

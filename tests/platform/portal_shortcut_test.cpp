@@ -1,0 +1,117 @@
+// The copy shortcut through the desktop portal's GlobalShortcuts, here a stand-in on the test's
+// own session bus (tests/support/global_shortcuts_portal_standin.py): the session, the binding
+// with the key asked for, the portal's Activated signal, and one sent by another peer, which must
+// not count.
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QProcess>
+#include <QSignalSpy>
+#include <string>
+
+#include "platform/desktop/PortalShortcut.h"
+#include "tests/support/DesktopChecks.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+const QString kPortal = "org.freedesktop.portal.Desktop";
+
+bool PortalOwned() {
+  return QDBusConnection::sessionBus().interface()->isServiceRegistered(kPortal).value();
+}
+
+// The stand-in portal for the life of the object; its calls go to `calls`.
+class Portal {
+ public:
+  Portal(const std::string& calls, bool refuse = false) {
+    const std::string here = __FILE__;
+    const std::string script =
+        here.substr(0, here.rfind('/')) + "/../support/global_shortcuts_portal_standin.py";
+    QStringList arguments{QString::fromStdString(script), "--calls", QString::fromStdString(calls)};
+    if (refuse) arguments << "--refuse";
+    process_.start("/usr/bin/python3", arguments);
+    EXPECT_TRUE(WaitUntil(
+        [this] { return PortalOwned() || process_.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_TRUE(PortalOwned()) << process_.readAllStandardError().toStdString();
+  }
+  ~Portal() {
+    process_.terminate();
+    process_.waitForFinished(5000);
+    WaitUntil([] { return !PortalOwned(); });
+  }
+
+  // Has the stand-in send Activated, as the portal ("portal") or from another peer ("impostor").
+  void Press(const QString& who) {
+    QDBusMessage press = QDBusMessage::createMethodCall(kPortal, "/org/freedesktop/portal/desktop",
+                                                        "org.ventrask.Test", "Press");
+    press << who;
+    EXPECT_EQ(QDBusConnection::sessionBus().call(press, QDBus::Block, 5000).type(),
+              QDBusMessage::ReplyMessage);
+  }
+
+ private:
+  QProcess process_;
+};
+
+TEST(PortalTrigger, NamesKeysAsTheShortcutsSpecificationDoes) {
+  const struct {
+    const char* key;
+    const char* trigger;
+  } rows[] = {
+      {"Ctrl+Alt+O", "CTRL+ALT+o"}, {"Meta+Shift+F5", "SHIFT+LOGO+F5"}, {"Ctrl+7", "CTRL+7"},
+      {"Alt+Space", "ALT+space"},   {"Ctrl+PgDown", "CTRL+Next"},       {"", ""},
+      {"Ctrl+A, Ctrl+B", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.key);
+    EXPECT_EQ(PortalTrigger(QKeySequence::fromString(row.key, QKeySequence::PortableText)),
+              QString(row.trigger));
+  }
+}
+
+TEST(PortalShortcut, NoPortalIsNoOffer) {
+  ASSERT_FALSE(PortalOwned());
+  EXPECT_FALSE(PortalShortcut::Offered());
+}
+
+TEST(PortalShortcut, BindsAndOnlyThePortalsSignalCopies) {
+  TempFolder folder;
+  const std::string calls = folder / "calls";
+  Portal portal(calls);
+  ASSERT_TRUE(PortalShortcut::Offered());
+
+  PortalShortcut shortcut("ventrask-test");
+  QSignalSpy pressed(&shortcut, &PortalShortcut::activated);
+  QSignalSpy failed(&shortcut, &PortalShortcut::failed);
+  shortcut.Bind(QKeySequence::fromString("Ctrl+Alt+O", QKeySequence::PortableText));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return ReadFile(calls).value_or("").find("BindShortcuts") != std::string::npos; }));
+  EXPECT_EQ(ReadFile(calls).value_or(""),
+            "CreateSession\n"
+            "BindShortcuts copy description=Copy the one-time password "
+            "preferred_trigger=CTRL+ALT+o\n");
+
+  // Another peer's signal first, then the portal's: only the second one copies. The impostor's
+  // reached the bus before the second press was even asked for, so it has come by the time the
+  // portal's has.
+  portal.Press("impostor");
+  portal.Press("portal");
+  ASSERT_TRUE(WaitUntil([&] { return pressed.count() >= 1; }));
+  EXPECT_EQ(pressed.count(), 1);
+  EXPECT_EQ(failed.count(), 0);
+}
+
+TEST(PortalShortcut, RefusalIsReported) {
+  TempFolder folder;
+  Portal portal(folder / "calls", true);
+  PortalShortcut shortcut("ventrask-test");
+  QSignalSpy failed(&shortcut, &PortalShortcut::failed);
+  shortcut.Bind(QKeySequence::fromString("Ctrl+Alt+O", QKeySequence::PortableText));
+  ASSERT_TRUE(WaitUntil([&] { return failed.count() == 1; }));
+  EXPECT_EQ(failed.at(0).at(0).toString(), "the shortcut was not confirmed on the desktop");
+}
+
+}  // namespace
