@@ -50,6 +50,13 @@
     </message>
 </context>
 <context>
+    <name>PortalShortcut</name>
+    <message>
+        <source>Copy the one-time password</source>
+        <translation>Copiar a senha de uso único</translation>
+    </message>
+</context>
+<context>
     <name>QrScan</name>
     <message>
         <source>%1 is too large to look for a QR code in: %2 × %3 pixels, more than %4 megapixels.</source>
