@@ -72,7 +72,9 @@ for _ in $(seq 100); do [[ -s "$items" ]] && break; sleep 0.1; done
 [[ -s "$items" ]] || fail "no tray item registered with the watcher"
 read -r item_service item_path <"$items"
 
-title=$(tray tooltip "$item_service" "$item_path" | head -1)
+# sed reads the whole answer: head would leave at the first line, and the stand-in, still
+# writing the second, would fail with a broken pipe (pipefail makes that the test's failure).
+title=$(tray tooltip "$item_service" "$item_path" | sed -n 1p)
 [[ "$title" == Ventrask ]] || fail "the tool tip's title is '$title'"
 
 # The menu's copy, with no code on show yet, gives the current code and shows it in the tool tip.
