@@ -347,8 +347,8 @@ TEST_F(OtpPanel, CopyOnRequestAnswersBeforeItsWarning) {
     size_t boxes;
   } rows[] = {
       {"code", kSecret, "", CodeAt(kSecret, kSecond59), 0},
-      {"no secret", "", "No password set - open settings!", "something else", 0},
-      {"not base32", "not base32!", "Failed to decode password as base32.", "something else", 1},
+      {"no secret", "", "No password set - open settings!", "", 0},
+      {"not base32", "not base32!", "Failed to decode password as base32.", "", 1},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
