@@ -98,8 +98,8 @@ TEST_F(OtpPanel, AnOutdatedCodeIsGreyed) {
       {kSecond59 + 1, "tick", "OTP valid for 0 second(s)", false},
       {kSecond59 + 2, "tick", "OTP outdated 1 second(s) ago", true},
       {kSecond59 + 40, "tick", "OTP outdated 39 second(s) ago", true},
-      // The new code waits for the next tick to be counted, as the status line does.
-      {kSecond59 + 40, "generate", "OTP outdated 39 second(s) ago", true},
+      // The new code is counted, and no longer greyed, as soon as it is made.
+      {kSecond59 + 40, "generate", "OTP valid for 21 second(s)", false},
       {kSecond59 + 41, "tick", "OTP valid for 20 second(s)", false},
   };
   for (const Row& row : rows) {
