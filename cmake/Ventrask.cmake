@@ -20,6 +20,7 @@ set(VENTRASK_ASAN_ENVIRONMENT
 #   ENV keyring  as plain, plus an unlocked gnome-keyring answering as the Secret Service
 #   ENV xvfb     as plain, plus a real X server (Xvfb) and a window manager
 #   ENV wayland  as plain, but Qt on a headless Wayland compositor (weston) and no X server
+#   ENV xwayland as plain, but a Wayland session with XWayland (weston) and Qt on X11 through it
 # THREAD: the program is also built and run in the thread tree, under ThreadSanitizer.
 # Every program is also built and run in the asan tree (AddressSanitizer and UBSan), unless it
 # says NO_ASAN (it replaces the allocator itself). A folder that declares a program for some

@@ -20,7 +20,7 @@ TEST_PACKAGES=(
   dbus-x11 xvfb xauth xdotool xclip openbox x11-utils imagemagick
   unrtf binutils libx11-dev
   shellcheck clang-format
-  weston qt6-wayland
+  weston qt6-wayland xwayland
   # Qt's SVG reader: the tests show that a scan never hands an SVG picture to it.
   libqt6svg6
   at-spi2-core python3-pyatspi

@@ -125,13 +125,22 @@ ScreenCapture ViaPortal(int timeoutMs) {
   return capture;
 }
 
+// A Wayland session, whatever Qt's platform.
+bool InWaylandSession() {
+  return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+         qEnvironmentVariable("XDG_SESSION_TYPE")
+                 .compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0 ||
+         QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 }  // namespace
 
 ScreenCapture CaptureScreens(int portalTimeoutMs) {
   if (const auto& answer = TestAnswer()) return answer();
-  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-    return ViaPortal(portalTimeoutMs);
-  }
+  // The session decides, not Qt's platform: on XWayland (where the program runs in a Wayland
+  // session unless told otherwise) the X root window holds the X programs' windows only, and
+  // none of the desktop's own.
+  if (InWaylandSession()) return ViaPortal(portalTimeoutMs);
   ScreenCapture capture;
   for (QScreen* screen : QGuiApplication::screens()) {
     QImage image = screen->grabWindow(0).toImage();

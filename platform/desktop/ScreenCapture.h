@@ -1,5 +1,5 @@
-// A picture of the whole desktop: each screen grabbed on X11, the desktop portal's screenshot on
-// Wayland (where no program may read the screen itself).
+// A picture of the whole desktop: each screen grabbed on X11, the desktop portal's screenshot in
+// a Wayland session (where no program may read the screen itself, XWayland's included).
 #pragma once
 
 #include <QImage>
@@ -22,10 +22,11 @@ struct ScreenCapture {
   QString error;
 };
 
-/// Takes the picture. Wayland: asks org.freedesktop.portal.Screenshot on the session bus
-/// (non-interactive), answers only from the portal's owner of the bus name, and waits for its
-/// answer at most `portalTimeoutMs`, with user input to the program held back meanwhile. UI
-/// thread only.
+/// Takes the picture. In a Wayland session (WAYLAND_DISPLAY set, XDG_SESSION_TYPE "wayland", or
+/// Qt drawing through Wayland), on XWayland too: asks
+/// org.freedesktop.portal.Screenshot on the session bus (non-interactive), answers only from the
+/// portal's owner of the bus name, and waits for its answer at most `portalTimeoutMs`, with user
+/// input to the program held back meanwhile. Otherwise grabs each screen. UI thread only.
 ScreenCapture CaptureScreens(int portalTimeoutMs = 30000);
 
 /// Removes the portal's screenshot once it has been read, so that a picture of a secret does not

@@ -1,11 +1,15 @@
-// "From the screen" on Wayland: the desktop portal's Screenshot, here a stand-in on the test's own
-// session bus that answers with a file (tests/support/screenshot_portal_standin.py).
+// "From the screen" by the session the program runs in: in a Wayland session the desktop portal's
+// Screenshot takes the picture, whether Qt draws through Wayland or through XWayland; on plain X11
+// the screen is grabbed and no portal is asked. The portal is a stand-in on the test's own session
+// bus that answers with a file (tests/support/screenshot_portal_standin.py). The same tests run in
+// each of the three sessions.
 #include <sys/stat.h>
 #include <utime.h>
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -21,6 +25,12 @@ namespace {
 const char kAlice[] =
     "otpauth://totp/Example:alice@example.com?secret=JBSWY3DPEHPK3PXP&issuer=Example";
 const QString kPortal = "org.freedesktop.portal.Desktop";
+
+// What isolated.sh's Wayland sessions set; on plain X11 neither is.
+bool WaylandSession() {
+  return qEnvironmentVariableIsSet("WAYLAND_DISPLAY") &&
+         qEnvironmentVariable("XDG_SESSION_TYPE") == "wayland";
+}
 
 bool PortalOwned() {
   return QDBusConnection::sessionBus().interface()->isServiceRegistered(kPortal).value();
@@ -53,10 +63,10 @@ class Portal {
 
 class PortalCapture : public DialogTest {
  protected:
-  std::string QrFile(const std::string& name) {
+  std::string QrFile(const std::string& name, const char* text = kAlice) {
     const std::string path = folder / name;
     QProcess qrencode;
-    qrencode.start("qrencode", {"-s", "6", "-o", QString::fromStdString(path), kAlice});
+    qrencode.start("qrencode", {"-s", "6", "-o", QString::fromStdString(path), text});
     EXPECT_TRUE(qrencode.waitForFinished(10000));
     EXPECT_EQ(qrencode.exitCode(), 0);
     return path;
@@ -66,7 +76,9 @@ class PortalCapture : public DialogTest {
 };
 
 TEST_F(PortalCapture, AnswersOfThePortal) {
-  ASSERT_TRUE(QGuiApplication::platformName().startsWith("wayland"));
+  if (!WaylandSession()) GTEST_SKIP() << "plain X11: no portal is asked";
+  // The session's own platform: XWayland's is X11.
+  ASSERT_EQ(QGuiApplication::platformName(), qEnvironmentVariable("QT_QPA_PLATFORM"));
   const std::string fresh = QrFile("fresh.png");
   const std::string old = QrFile("old.png");
   const utimbuf longAgo{946684800, 946684800};  // 2000-01-01
@@ -125,6 +137,29 @@ TEST_F(PortalCapture, AnswersOfThePortal) {
       EXPECT_NE(called.find("handle_token=ventrask"), std::string::npos) << called;
     }
   }
+}
+
+// Plain X11: the screen is grabbed, and a portal on the bus (answering with another code) is not
+// asked.
+TEST_F(PortalCapture, PlainX11GrabsTheScreen) {
+  if (WaylandSession()) GTEST_SKIP() << "a Wayland session: the portal takes the picture";
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  const std::string calls = folder / "x11.calls";
+  Portal portal("ok", "file://" + QrFile("portal.png", "otpauth://totp/Mail:carol?secret=GEZDGNBV"),
+                calls);
+  QLabel code;
+  code.setPixmap(QPixmap(QString::fromStdString(QrFile("screen.png"))));
+  code.move(20, 20);
+  code.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&code, 5000));
+  RunDialog([&] {
+    auto* edit = Control<QLineEdit>("edTotpPassword");
+    edit->setText("TYPEDSOFAR");
+    Control<QAction>("actScanScreen")->trigger();
+    EXPECT_EQ(edit->text(), "JBSWY3DPEHPK3PXP");
+    QTest::mouseClick(Control<QPushButton>("btnCancel"), Qt::LeftButton);
+  });
+  EXPECT_FALSE(Exists(calls)) << ReadFile(calls).value_or("");
 }
 
 }  // namespace

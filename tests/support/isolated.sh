@@ -9,6 +9,8 @@
 #   keyring  plain, plus gnome-keyring unlocked with an empty password as the Secret Service
 #   xvfb     a real X server (Xvfb) with openbox; DISPLAY is set for the program
 #   wayland  a headless Wayland compositor (weston) and no X server; WAYLAND_DISPLAY is set
+#   xwayland a Wayland session as users have it: weston with XWayland, and Qt on X11 through it
+#            (DISPLAY, WAYLAND_DISPLAY and XDG_SESSION_TYPE=wayland are set)
 # A display mode joined with ",keyring" (xvfb,keyring) has the Secret Service too.
 set -euo pipefail
 
@@ -32,7 +34,7 @@ if [[ "${VENTRASK_ISOLATED_INNER:-}" != 1 ]]; then
   mkdir -p "$scratch/home" "$scratch/data" "$scratch/config" "$scratch/cache" "$scratch/runtime" \
            "$scratch/tmp"
   chmod 700 "$scratch/runtime"
-  unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XAUTHORITY SESSION_MANAGER
+  unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XAUTHORITY SESSION_MANAGER XDG_SESSION_TYPE
   # TMPDIR too: whatever a test makes with mktemp, QTemporaryDir or temp_directory_path goes with
   # the scratch folder.
   export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" \
@@ -127,11 +129,49 @@ case "$part" in
     fi
     export WAYLAND_DISPLAY="$socket" XDG_SESSION_TYPE=wayland QT_QPA_PLATFORM=wayland
     ;;
+  xwayland)
+    socket=wayland-ventrask
+    log="$VENTRASK_SCRATCH/weston.log"
+    weston --backend=headless-backend.so --socket="$socket" --idle-time=0 --width=1280 \
+      --height=1024 --xwayland >"$log" 2>&1 &
+    weston_pid=$!
+    x_number=
+    # weston leaves its X socket behind when no X client ever came: it goes with weston, but only
+    # while the lock still names this weston.
+    # shellcheck disable=SC2317  # run by the trap
+    end_weston() {
+      kill "$weston_pid" 2>/dev/null || true
+      wait "$weston_pid" 2>/dev/null || true
+      local lock="/tmp/.X$x_number-lock"
+      if [[ -n "$x_number" && -f "$lock" && "$(tr -d ' \n' <"$lock")" == "$weston_pid" ]]; then
+        rm -f "/tmp/.X11-unix/X$x_number" "$lock"
+      fi
+    }
+    trap end_weston EXIT
+    for _ in $(seq 100); do
+      x_number=$(sed -n 's/.*xserver listening on display :\([0-9]*\).*/\1/p' "$log")
+      [[ -S "$XDG_RUNTIME_DIR/$socket" && -n "$x_number" ]] && break
+      sleep 0.1
+    done
+    if [[ ! -S "$XDG_RUNTIME_DIR/$socket" || -z "$x_number" ]]; then
+      echo "isolated.sh: weston with XWayland did not start:" >&2
+      cat "$log" >&2
+      exit 1
+    fi
+    export DISPLAY=":$x_number" WAYLAND_DISPLAY="$socket" XDG_SESSION_TYPE=wayland \
+      QT_QPA_PLATFORM=xcb
+    # XWayland starts at its first client: this one, so that it is up before the test and weston
+    # takes its socket away at the end.
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 && break
+      sleep 0.1
+    done
+    ;;
   *) echo "isolated.sh: unknown mode $part" >&2; exit 2 ;;
 esac
 done
 
-if [[ "${parts[0]}" == xvfb || "${parts[0]}" == wayland ]]; then
+if [[ "${parts[0]}" == xvfb || "${parts[0]}" == wayland || "${parts[0]}" == xwayland ]]; then
   "$@"
 else
   exec "$@"
