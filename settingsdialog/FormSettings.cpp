@@ -186,6 +186,8 @@ TfrmSettings::TfrmSettings(QWidget* owner)
           });
   // Where the secret came from is said only of the secret as it was read.
   connect(ui->edTotpPassword, &QLineEdit::textEdited, ui->lblQrSource, &QLabel::clear);
+  connect(ui->chbClearClipboard, &QCheckBox::toggled, ui->spnClearClipboardAfter,
+          &QWidget::setEnabled);
 }
 
 TfrmSettings::~TfrmSettings() = default;
@@ -199,6 +201,11 @@ void TfrmSettings::FormShow() {
   ui->chbTrayIcon->setChecked(tmpSettings.frmMain.TrayIcon);
   // Not a setting: the entry in the session's autostart folder is the state, whoever changed it.
   ui->chbStartWithSession->setChecked(AutostartStateOf(AutostartFile()) == AutostartState::Ours);
+  // Unticked is 0; the box keeps its last number to come back to when ticked again.
+  const int32_t clearAfter = tmpSettings.Totp.ClearClipboardAfter;
+  ui->chbClearClipboard->setChecked(clearAfter > 0);
+  ui->spnClearClipboardAfter->setEnabled(clearAfter > 0);
+  if (clearAfter > 0) ui->spnClearClipboardAfter->setValue(clearAfter);
   ui->kseCopyShortcut->setKeySequence(QKeySequence::fromString(
       QString::fromStdString(tmpSettings.frmMain.CopyShortcut), QKeySequence::PortableText));
   ui->kseCopyShortcut->setEnabled(copyShortcutUnavailable.isEmpty());
@@ -243,6 +250,8 @@ void TfrmSettings::btnApplyClick() {
   if (!ApplyAutostart()) return;
   tmpSettings.Logging.LogToFile = ui->chbLogToFile->isChecked();
   tmpSettings.frmMain.TrayIcon = ui->chbTrayIcon->isChecked();
+  tmpSettings.Totp.ClearClipboardAfter =
+      ui->chbClearClipboard->isChecked() ? ui->spnClearClipboardAfter->value() : 0;
   tmpSettings.Totp.StorePasswordInFile = ui->chbTotpStorePasswordInFile->isChecked();
   // The field still shows the secret the record had at the showing. Left as it was, it stands for
   // whatever the record holds now: a keyring unlocked while the dialog was open has opened the

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <string>
@@ -536,6 +537,49 @@ TEST_F(SettingsDialog, TrayIconBoxTakenOnApplyOnly) {
   }
 }
 
+// The clearing of the clipboard: the box says whether, the number after how long (0 in the
+// record is the box unticked); taken on Apply only.
+TEST_F(SettingsDialog, ClearClipboardAfterTakenOnApplyOnly) {
+  struct Row {
+    const char* name;
+    int32_t stored;
+    bool ticked;    // as shown
+    int shown;      // the number shown
+    bool untick;    // the user unticks the box (or ticks it, when unticked)
+    int typed;      // the number the user enters; 0: none
+    int32_t taken;  // the record after Apply
+  } rows[] = {
+      {"the default, applied as it is", 30, true, 30, false, 0, 30},
+      {"a number of the user's", 600, true, 600, false, 5, 5},
+      {"unticked: never", 30, true, 30, true, 0, 0},
+      {"never, ticked again", 0, false, 30, true, 0, 30},
+      {"the highest", 3600, true, 3600, false, 0, 3600},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const bool applied : {false, true}) {
+      record.Totp.ClearClipboardAfter = row.stored;
+      RunDialog([&] {
+        GoToPage("tsGeneral");
+        auto* box = Control<QCheckBox>("chbClearClipboard");
+        auto* seconds = Control<QSpinBox>("spnClearClipboardAfter");
+        EXPECT_EQ(box->isChecked(), row.ticked);
+        EXPECT_EQ(seconds->isEnabled(), row.ticked) << "no number to set for never";
+        EXPECT_EQ(seconds->value(), row.shown);
+        if (row.untick) Tick(box);
+        if (row.typed != 0) {
+          seconds->setFocus();
+          seconds->selectAll();
+          QTest::keyClicks(seconds, QString::number(row.typed));
+        }
+        QTest::mouseClick(applied ? apply() : cancel(), Qt::LeftButton);
+      });
+      EXPECT_EQ(record.Totp.ClearClipboardAfter, applied ? row.taken : row.stored)
+          << (applied ? "Apply" : "Cancel");
+    }
+  }
+}
+
 // Apply hands back the options, never what the record remembers about its file: a write while
 // the dialog is open (the session's log-off saves the settings) stays the program's own, and the
 // close that replaces it keeps no copy of it.
@@ -670,6 +714,8 @@ TEST_F(SettingsDialog, TabOrder) {
                                              "chbAlwaysOnTop",
                                              "chbTrayIcon",
                                              "chbStartWithSession",
+                                             "chbClearClipboard",
+                                             "spnClearClipboardAfter",
                                              "cmbMaxUiLogLines",
                                              "chbLogToFile",
                                              "btnApply",
