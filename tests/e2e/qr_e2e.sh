@@ -2,7 +2,8 @@
 # The secret read from QR codes made by qrencode by the real program: from an image file chosen
 # in the file dialog, from a picture on the clipboard put there by another program (xclip), and
 # from the screen, where a window of this test shows the code under the settings dialog (which
-# must get out of the way); an SVG picture on the clipboard is refused. Each time the codes are oathtool's for the code's secret, and neither
+# must get out of the way), or through the desktop's screenshot portal in a Wayland session; an
+# SVG picture on the clipboard is refused. Each time the codes are oathtool's for the code's secret, and neither
 # the program's output nor its log holds a secret or an address.
 set -euo pipefail
 # shellcheck source=lib.sh
@@ -120,4 +121,33 @@ read -r dx dy dw dh < <(xwininfo -id "$dialog" | awk '/Absolute upper-left X/{x=
 xdotool key --clearmodifiers s
 
 apply_and_compare KRSXG5CTMVRXEZLU "Read from the QR code: Screen (carol)"
+
+# In a Wayland session the program runs on XWayland (here the X server beside a Wayland
+# compositor), whose root window shows none of the desktop's Wayland windows: the desktop's
+# screenshot portal takes the picture. Its stand-in answers with another code than the one on the
+# X screen, and its file goes once read.
+socket=wayland-ventrask-qr
+weston --backend=headless-backend.so --socket="$socket" --idle-time=0 >"$work/weston.log" 2>&1 &
+helpers+=($!)
+qrencode -s 6 -o "$work/portal.png" "otpauth://totp/Portal:dave?secret=MFRGGZDFMZTWQ2LK"
+/usr/bin/python3 "$(dirname "$0")/../support/screenshot_portal_standin.py" --answer ok \
+  --uri "file://$work/portal.png" --calls "$work/portal.calls" &
+helpers+=($!)
+for _ in $(seq 100); do
+  [[ -S "$XDG_RUNTIME_DIR/$socket" ]] &&
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner string:org.freedesktop.portal.Desktop 2>/dev/null |
+    grep -q 'boolean true' && break
+  sleep 0.1
+done
+[[ -S "$XDG_RUNTIME_DIR/$socket" ]] || fail "weston did not start: $(cat "$work/weston.log")"
+export WAYLAND_DISPLAY="$socket" XDG_SESSION_TYPE=wayland
+unset QT_QPA_PLATFORM
+open_scan_menu
+# Only a screenshot written since the scan began is removed.
+touch "$work/portal.png"
+xdotool key --clearmodifiers s
+apply_and_compare MFRGGZDFMZTWQ2LK "Read from the QR code: Portal (dave)"
+grep -q "^Screenshot '' .*interactive=0" "$work/portal.calls" || fail "the portal was not asked"
+[[ ! -e "$work/portal.png" ]] || fail "the portal's screenshot was left behind"
 echo "QR code end-to-end: ok"
