@@ -1,6 +1,6 @@
-// Reads arbitrary bytes as a settings file: never a crash, always one of the three statuses, and
-// the limits hold whatever the file says.
-#include <sys/mman.h>
+// Reads arbitrary bytes as a settings file, a real file on disk: never a crash, always one of the
+// three statuses, and the limits hold whatever the file says.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,20 +12,50 @@
 #include "platform/protect/Protect.h"
 #include "settings/Settings.h"
 
+namespace {
+
+// The settings file the inputs are written to: a real file in a folder of this process's own, as
+// the reader wants it (a /proc/self/fd link would lead it to a memfd's name, which is no file).
+struct InputFile {
+  InputFile() {
+    const char* tmp = std::getenv("TMPDIR");
+    folder = std::string(tmp != nullptr && *tmp == '/' ? tmp : "/tmp") + "/settings-fuzz.XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr) std::abort();
+    path = folder + "/ventrask.json";
+    fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) std::abort();
+  }
+  ~InputFile() {
+    close(fd);
+    unlink((path + ".bak").c_str());
+    unlink(path.c_str());
+    rmdir(folder.c_str());
+  }
+  std::string folder;
+  std::string path;
+  int fd = -1;
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Protected values are parsed but never opened: the fuzzer stays off D-Bus and the disk.
+  // Protected values are parsed but never opened: the fuzzer stays off D-Bus and the key file.
   // The guard stays in place for the whole run.
   static const ScopedKeyStoresForTesting stores(KeyStoreList{});
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const int fd = memfd_create("settings", MFD_CLOEXEC);
-  if (fd < 0) std::abort();
-  if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) {
+  // Removed with the folder when the run ends.
+  static const InputFile input;
+  // Written over, then cut to length: a file cut to nothing first is flushed to the disk at each
+  // close of the reader (ext4's guard for programs that rewrite a file in place), which made every
+  // run wait on the disk.
+  if (pwrite(input.fd, data, size, 0) != static_cast<ssize_t>(size) ||
+      ftruncate(input.fd, static_cast<off_t>(size)) != 0) {
     std::abort();
   }
-  static const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  const std::string& path = input.path;
 
   Settings s;
   const int status = s.Read(path, ScreenSize{1280, 1024});
