@@ -1,6 +1,7 @@
 // The names that keep one program per settings file, and the activation a later start sends.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -14,13 +15,16 @@
 #include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/desktop/SingleInstance.h"
+#include "tests/support/DesktopChecks.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -246,6 +250,70 @@ TEST_F(SingleInstanceWithoutBus, AnotherUsersSocketNameDoesNotKeepTheProgramOut)
   int status = 0;
   waitpid(child, &status, 0);
   for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+}
+
+// Runs `body` in a child process while this one's event loop answers; the child's exit status,
+// or -1 when it did not end within 10 s.
+int RunBeside(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) _exit(body());
+  int status = 0;
+  const bool ended = WaitUntil([&] { return waitpid(child, &status, WNOHANG) == child; }, 10000);
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// `ventrask --copy` beside the running program: the request reaches the copy handler, the answer
+// decides the requester's status, and a request from another user is refused unheard.
+TEST_F(SingleInstanceWithoutBus, CopyRequestIsHeardFromThisUserOnly) {
+  const ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+  SingleInstance running(kAppId, settings, false);
+  ASSERT_TRUE(running.Claim());
+  int copies = 0;
+  std::string why;
+  running.SetCopyHandler([&] {
+    ++copies;
+    return why;
+  });
+  const auto request = [this] {
+    SingleInstance requester(kAppId, settings, false);
+    requester.AskToCopyInstead();
+    return requester.Claim() ? 9 : requester.RequestStatus();
+  };
+  EXPECT_EQ(RunBeside(request), 0);
+  EXPECT_EQ(copies, 1);
+  why = "No password set - open settings!";
+  EXPECT_EQ(RunBeside(request), 1);
+  EXPECT_EQ(copies, 2);
+
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  const std::string name = InstanceSocketName(settings);
+  // Another user sends the request itself: it is not answered, and nothing is copied.
+  const int answered = RunBeside([&name] {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    const timeval bound{5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+    if (setuid(65534) != 0 ||
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address),
+                  static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())) != 0 ||
+        send(fd, "copy\n", 5, MSG_NOSIGNAL) != 5) {
+      return 100;
+    }
+    char answer[64];
+    const ssize_t got = recv(fd, answer, sizeof answer, 0);
+    // Closed unread: the end comes as a reset.
+    if (got < 0) return errno == ECONNRESET ? 0 : 101;
+    return static_cast<int>(got);
+  });
+  EXPECT_EQ(answered, 0) << "100: no request sent, 101: no end within 5 s, else bytes answered";
+  EXPECT_EQ(copies, 2);
 }
 
 TEST(SingleInstance, TheFirstHoldsTheNameAndAnswersActivateUntilItEnds) {
