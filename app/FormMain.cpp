@@ -5,8 +5,11 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QScreen>
 #include <QSessionManager>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -25,6 +28,7 @@
 #include "platform/base/Paths.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/desktop/DesktopScreen.h"
+#include "platform/desktop/FormFonts.h"
 #include "platform/desktop/GlibEvents.h"
 #include "platform/desktop/GlobalShortcut.h"
 #include "platform/desktop/MessageBox.h"
@@ -54,6 +58,23 @@ constexpr int kRefreshIntervalMs = 300;
 constexpr int kClientWidth = 295;
 constexpr int kClientHeight = 161;
 constexpr int kStatusBarHeight = 19;
+// QLineEdit's own room on each side of its text (its horizontal margin and cursor).
+constexpr int kLineEditSideRoom = 4;
+
+// The width a line edit needs to show a whole code in its font, as QLineEdit::sizeHint measures.
+int CodeFieldWidth(const QLineEdit* field) {
+  QStyleOptionFrame option;
+  option.initFrom(field);
+  option.lineWidth =
+      field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+  const QMargins margins = field->textMargins();
+  const int text = field->fontMetrics().horizontalAdvance(QStringLiteral("000000")) +
+                   2 * kLineEditSideRoom + margins.left() + margins.right();
+  return field->style()
+      ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(text, field->height()), field)
+      .width();
+}
+
 }  // namespace
 
 TfrmMain::TfrmMain(QWidget* owner)
@@ -67,15 +88,30 @@ TfrmMain::TfrmMain(QWidget* owner)
   // Named in the .ui otherwise: uic's setupUi parameter would shadow the global reference.
   setObjectName("frmMain");
 
-  // A fixed frame: the client area keeps its designed size and the user cannot resize it.
-  ui->clientArea->setFixedSize(kClientWidth, kClientHeight - kStatusBarHeight);
-  ui->StatusBar->setFixedHeight(kStatusBarHeight);
+  // The code and its label at the designed 20 points to the form's 8: two and a half times the
+  // desktop's UI font, the code in its fixed-width font.
+  ui->Label1->setFont(DesignedUiFont(20));
+  QFont codeFont = DesignedFixedFont(20);
+  codeFont.setBold(true);
+  ui->edOtp->setFont(codeFont);
+  // The field holds six digits, not the line edit's usual seventeen characters: it needs their
+  // room, and takes what the row leaves it.
+  ui->edOtp->setSizePolicy(QSizePolicy::Ignored, ui->edOtp->sizePolicy().verticalPolicy());
+  ui->edOtp->setMinimumWidth(std::max(ui->edOtp->minimumWidth(), CodeFieldWidth(ui->edOtp)));
+  // A fixed frame the user cannot resize: the designed client area, or the room the texts need
+  // with the desktop's fonts and the user's language when that is more, within the screen.
+  ui->clientArea->setMinimumSize(kClientWidth, kClientHeight - kStatusBarHeight);
+  ui->StatusBar->setMinimumHeight(kStatusBarHeight);
   statusText_ = new StatusLine(ui->StatusBar, "StatusBarText");
   // The line belongs to the panel: a permanent widget, which no temporary message covers, and
   // menu status tips are not shown at all (see event()), so the count stays while a menu is open.
   ui->StatusBar->addPermanentWidget(statusText_, 1);
   clockWarning_ = std::make_unique<ClockWarning>(ui->StatusBar);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const int bars = ui->MainMenu->sizeHint().height() + ui->StatusBar->sizeHint().height();
+    ui->clientArea->setMaximumSize(screen->availableGeometry().size() - QSize(0, bars));
+  }
 
   QPalette palette = ui->edOtp->palette();
   palette.setColor(QPalette::Base, palette.color(QPalette::Button));

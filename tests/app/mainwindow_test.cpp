@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
@@ -570,6 +571,12 @@ TEST_F(OtpPanel, MenuHintsLeaveTheStatusTextOnShow) {
 }
 
 TEST_F(OtpPanel, FocusOrderAndLayout) {
+  // At the designed 8-point UI font the window is the designed one.
+  const QFont desktop = QApplication::font();
+  QFont designed = desktop;
+  designed.setPointSizeF(8);
+  QApplication::setFont(designed);
+  const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
   Start();
   std::vector<QWidget*> order;
   QWidget* w = Child<QPushButton>("btnGenerate");
