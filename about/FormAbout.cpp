@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QIcon>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "about/FileVersion.h"
 #include "config/BuildConfig.h"
@@ -13,6 +16,7 @@
 #include "platform/desktop/AccessibleLink.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/DialogPlacement.h"
+#include "platform/desktop/FormFonts.h"
 #include "platform/desktop/KeyPreview.h"
 
 #include "ui_FormAbout.h"
@@ -24,9 +28,6 @@ namespace {
 constexpr int kClientWidth = 454;
 constexpr int kClientHeight = 312;
 constexpr int kPictureSize = 48;
-// Room between a label and the one that follows it on the same line when the substituted font
-// is wider than the designed one.
-constexpr int kLabelGap = 4;
 
 const char kCopyright[] = "Copyright (C) 2026 The Ventrask developers";
 
@@ -42,13 +43,6 @@ QString LicenceNotices() {
   return QString::fromUtf8(file.readAll());
 }
 
-// Moves `label` right of `previous` when the two would otherwise touch; never left of where the
-// form places it.
-void PlaceAfter(const QWidget* previous, QWidget* label, int designedX) {
-  const int x = std::max(designedX, previous->geometry().right() + 1 + kLabelGap);
-  label->move(x, label->y());
-}
-
 }  // namespace
 
 TfrmAbout::TfrmAbout(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::frmAbout>()) {
@@ -59,21 +53,20 @@ TfrmAbout::TfrmAbout(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::f
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
+  // The designed size until the first showing measures the texts (FitToTexts).
   setFixedSize(kClientWidth, kClientHeight);
 
   ui->ProgramIcon->setPixmap(ProgramPicture());
   ui->Copyright->setText(QString::fromUtf8(kCopyright));
-  // A link in blue: one Tab reaches it (LinkLabel), a click or Return opens it through
-  // linkActivated, and the desktop is asked to open it, not the label.
+  // A link in the palette's link colour (blue, or a light one on a dark palette): one Tab reaches
+  // it (LinkLabel), a click or Return opens it through linkActivated, and the desktop is asked to
+  // open it, not the label.
   const QString address = QString::fromUtf8(VENTRASK_HOMEPAGE).toHtmlEscaped();
   ui->lblInfo2->setTextFormat(Qt::RichText);
   ui->lblInfo2->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(address));
   ui->lblInfo2->setOpenExternalLinks(false);
   ui->lblInfo2->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   ui->lblInfo2->setFocusPolicy(Qt::TabFocus);  // the interaction flags would make it StrongFocus
-  QPalette linkPalette = ui->lblInfo2->palette();
-  linkPalette.setColor(QPalette::Link, QColor(0x00, 0x00, 0xFF));
-  ui->lblInfo2->setPalette(linkPalette);
 
   QPalette memoPalette = ui->memo->palette();
   memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Button));
@@ -84,7 +77,7 @@ TfrmAbout::TfrmAbout(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::f
   ui->lblVersion->setText(QString::fromStdString(GetFileVersion(ExeName())));
   ui->lblBuildTimestamp->setText(QStringLiteral(__DATE__ ", " __TIME__));
   ui->ProductName->setText(QGuiApplication::applicationDisplayName());
-  // The labels are sized to their texts, and the notices go into the memo, at the first showing
+  // The dialog is sized to its texts, and the notices go into the memo, at the first showing
   // (showEvent): measuring the labels needs their fonts, the bold one among them, and a memo
   // lays out its first line as soon as it is given a text, in a font that nothing else of the
   // first window loads. Nobody sees the dialog before then.
@@ -103,17 +96,20 @@ TfrmAbout::TfrmAbout(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::f
 
 TfrmAbout::~TfrmAbout() = default;
 
-void TfrmAbout::ArrangeLabels() {
-  for (QLabel* label : ui->Panel1->findChildren<QLabel*>()) {
-    if (label != ui->ProgramIcon) label->adjustSize();
+void TfrmAbout::FitToTexts() {
+  // The notices' rule lines are as wide as their longest title and must not wrap: the memo is
+  // at least as wide as the widest of them in its font.
+  int rule = 0;
+  for (const QString& line : ui->memo->toPlainText().split(u'\n')) {
+    if (line.startsWith(u'='))
+      rule = std::max(rule, ui->memo->fontMetrics().horizontalAdvance(line));
   }
-  // The two values share one column, right of the wider of their captions.
-  const QWidget* widerCaption =
-      ui->Version->width() >= ui->lblBuilt->width() ? ui->Version : ui->lblBuilt;
-  PlaceAfter(widerCaption, ui->lblVersion, ui->lblVersion->x());
-  PlaceAfter(widerCaption, ui->lblBuildTimestamp, ui->lblBuildTimestamp->x());
-  PlaceAfter(ui->lblInfo1, ui->lblInfo2, ui->lblInfo2->x());
-  PlaceAfter(ui->lblInfo2, ui->lblInfo3, ui->lblInfo3->x());
+  const int chrome = 2 * static_cast<int>(std::ceil(ui->memo->document()->documentMargin())) +
+                     2 * ui->memo->frameWidth() + ui->memo->verticalScrollBar()->sizeHint().width();
+  ui->memo->setMinimumWidth(std::max(ui->memo->minimumWidth(), rule + chrome));
+  // A fixed frame: the designed client area, or the room the texts need in the desktop's font and
+  // the user's language when that is more, within the screen.
+  setFixedSize(FittedClientSize(this, QSize(kClientWidth, kClientHeight), sizeHint()));
 }
 
 void TfrmAbout::lblInfo2Click(QObject* /*sender*/) {
@@ -131,7 +127,7 @@ void TfrmAbout::showEvent(QShowEvent* event) {
   if (!arranged_) {
     arranged_ = true;
     ui->memo->setPlainText(LicenceNotices());
-    ArrangeLabels();
+    FitToTexts();
   }
   // Without this a main window that stays on top would cover the modal box and its OK button.
   if (!event->spontaneous()) PlaceOverOpener(this);

@@ -31,8 +31,8 @@ class TfrmAbout : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void ArrangeLabels();
-  bool arranged_ = false;  // the first showing has filled the memo and arranged the labels
+  void FitToTexts();
+  bool arranged_ = false;  // the first showing has filled the memo and sized the dialog
 
   std::unique_ptr<Ui::frmAbout> ui;
 };
