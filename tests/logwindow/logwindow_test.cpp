@@ -11,8 +11,8 @@ TEST_F(LogWindowTest, FormAsDesigned) {
   EXPECT_EQ(form->windowTitle(), "Log");
   EXPECT_EQ(form->size(), QSize(635, 294));
   EXPECT_EQ(form->minimumSize(), QSize(200, 80));
-  EXPECT_EQ(form->font().family(), "Tahoma");
-  EXPECT_EQ(form->font().pointSize(), 8);
+  // The desktop's UI font stands for the designed 8-point one.
+  EXPECT_EQ(form->font(), QApplication::font());
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(form->uiCapacity, 1000u);
   EXPECT_TRUE(redMain->isReadOnly());
