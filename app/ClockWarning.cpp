@@ -58,7 +58,10 @@ QPixmap ClockWarning::Picture(const QLabel* icon) {
   triangle.lineTo(15.2, 14.5);
   triangle.lineTo(0.8, 14.5);
   triangle.closeSubpath();
-  painter.setPen(QPen(QColor(0x8a, 0x5c, 0x00), 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  // The yellow sign reads on any bar; its rim is dark on a light palette and light on a dark one.
+  const bool dark = icon->palette().color(QPalette::Window).lightness() < 128;
+  const QColor rim = dark ? QColor(0xfa, 0xd8, 0x6a) : QColor(0x8a, 0x5c, 0x00);
+  painter.setPen(QPen(rim, 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter.setBrush(QColor(0xf6, 0xc3, 0x2b));
   painter.drawPath(triangle);
   painter.setPen(Qt::NoPen);

@@ -40,32 +40,33 @@ TfrmSettings* frmSettings = nullptr;
 namespace {
 std::string AutostartFile() { return AutostartFileName(VENTRASK_APP_ID); }
 
-// An eye, open or struck through, for a theme without the usual icons.
-QIcon DrawnEye(bool struck) {
+// An eye, open or struck through, in `ink` (the field's text colour, so it shows on a dark
+// palette as on a light one), for a theme without the usual icons.
+QIcon DrawnEye(bool struck, const QColor& ink) {
   QPixmap pixmap(32, 32);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(60, 60, 60), 2.5));
+  painter.setPen(QPen(ink, 2.5));
   QPainterPath lid;
   lid.moveTo(3, 16);
   lid.quadTo(16, 3, 29, 16);
   lid.quadTo(16, 29, 3, 16);
   painter.drawPath(lid);
-  painter.setBrush(QColor(60, 60, 60));
+  painter.setBrush(ink);
   painter.drawEllipse(QPointF(16, 16), 4.5, 4.5);
   if (struck) painter.drawLine(QPointF(6, 27), QPointF(26, 5));
   painter.end();
   return QIcon(pixmap);
 }
 
-QIcon EyeIcon(bool struck) {
+QIcon EyeIcon(bool struck, const QColor& ink) {
   const char* const names[2][2] = {{"view-reveal-symbolic", "view-visible"},
                                    {"view-conceal-symbolic", "view-hidden"}};
   for (const char* name : names[struck]) {
     if (QIcon::hasThemeIcon(QLatin1String(name))) return QIcon::fromTheme(QLatin1String(name));
   }
-  return DrawnEye(struck);
+  return DrawnEye(struck, ink);
 }
 
 // Wipes the texts read from QR codes: they hold whole addresses, secrets included.
@@ -333,6 +334,14 @@ bool TfrmSettings::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
+void TfrmSettings::changeEvent(QEvent* event) {
+  // A drawn eye is in the palette's text colour: a new palette (a dark one) redraws it.
+  if (event->type() == QEvent::PaletteChange && actShowSecret != nullptr) {
+    ShowSecret(ui->edTotpPassword->echoMode() == QLineEdit::Normal);
+  }
+  QDialog::changeEvent(event);
+}
+
 void TfrmSettings::actShowSecretExecute() {
   ShowSecret(ui->edTotpPassword->echoMode() == QLineEdit::Password);
 }
@@ -340,7 +349,7 @@ void TfrmSettings::actShowSecretExecute() {
 void TfrmSettings::ShowSecret(bool shown) {
   ui->edTotpPassword->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
   const QString what = shown ? tr("Hide the secret") : tr("Show the secret");
-  actShowSecret->setIcon(EyeIcon(shown));
+  actShowSecret->setIcon(EyeIcon(shown, ui->edTotpPassword->palette().color(QPalette::Text)));
   actShowSecret->setText(what);
   actShowSecret->setToolTip(what);
   // The line edit shows the action as a small tool button of its own.

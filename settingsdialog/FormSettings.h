@@ -76,6 +76,7 @@ class TfrmSettings : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
  private:
@@ -94,7 +95,7 @@ class TfrmSettings : public QDialog {
   QAction* actScanScreen;
   QAction* actScanFile;
   QAction* actScanClipboard;
-  QAction* actShowSecret;
+  QAction* actShowSecret = nullptr;
   // While the screen is captured the dialog is hidden without ending its modal showing: showing
   // and hiding then neither refill nor wipe anything.
   bool capturing_ = false;
