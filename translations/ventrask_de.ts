@@ -538,5 +538,17 @@
         <source>Shortcut to copy the code:</source>
         <translation>Tastenkürzel zum Kopieren des Codes:</translation>
     </message>
+    <message>
+        <source>Clear the copied code from the clipboard after</source>
+        <translation>Kopierten Code aus der Zwischenablage entfernen nach</translation>
+    </message>
+    <message>
+        <source>Seconds until the copied code is cleared</source>
+        <translation>Sekunden, bis der kopierte Code entfernt wird</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>Sekunden</translation>
+    </message>
 </context>
 </TS>

@@ -538,5 +538,17 @@
         <source>Shortcut to copy the code:</source>
         <translation>Atajo para copiar el código:</translation>
     </message>
+    <message>
+        <source>Clear the copied code from the clipboard after</source>
+        <translation>Borrar el código copiado del portapapeles tras</translation>
+    </message>
+    <message>
+        <source>Seconds until the copied code is cleared</source>
+        <translation>Segundos hasta que se borra el código copiado</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>segundos</translation>
+    </message>
 </context>
 </TS>

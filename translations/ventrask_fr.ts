@@ -538,5 +538,17 @@
         <source>Shortcut to copy the code:</source>
         <translation>Raccourci pour copier le code&#xa0;:</translation>
     </message>
+    <message>
+        <source>Clear the copied code from the clipboard after</source>
+        <translation>Effacer le code copié du presse-papiers après</translation>
+    </message>
+    <message>
+        <source>Seconds until the copied code is cleared</source>
+        <translation>Secondes avant l&apos;effacement du code copié</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>secondes</translation>
+    </message>
 </context>
 </TS>

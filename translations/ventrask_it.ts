@@ -538,5 +538,17 @@
         <source>Shortcut to copy the code:</source>
         <translation>Scorciatoia per copiare il codice:</translation>
     </message>
+    <message>
+        <source>Clear the copied code from the clipboard after</source>
+        <translation>Cancella il codice copiato dagli appunti dopo</translation>
+    </message>
+    <message>
+        <source>Seconds until the copied code is cleared</source>
+        <translation>Secondi prima che il codice copiato venga cancellato</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>secondi</translation>
+    </message>
 </context>
 </TS>

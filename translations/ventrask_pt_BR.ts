@@ -538,5 +538,17 @@
         <source>Shortcut to copy the code:</source>
         <translation>Atalho para copiar o código:</translation>
     </message>
+    <message>
+        <source>Clear the copied code from the clipboard after</source>
+        <translation>Apagar o código copiado da área de transferência após</translation>
+    </message>
+    <message>
+        <source>Seconds until the copied code is cleared</source>
+        <translation>Segundos até o código copiado ser apagado</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>segundos</translation>
+    </message>
 </context>
 </TS>
