@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/settings/keyring_daemon.h"
+#include "tests/support/TestFiles.h"
 
 extern char** environ;
 
@@ -69,4 +70,22 @@ class StandIn {
 
  private:
   pid_t pid_ = 0;
+};
+
+// The files of a start with a locked keyring: a settings file that holds kStored, the stand-in's
+// call list, a data folder of the test's own (the key file's), and a display to prompt on (the
+// stand-in "shows" the prompt, so no server is needed).
+struct LockedKeyringFiles {
+  void WriteSettings(const std::string& password) const {
+    WriteFile(path,
+              "{\"Totp\": {\"Password\": \"" + password + "\", \"StorePasswordInFile\": true}}");
+  }
+  std::string Calls() const { return ReadFile(calls).value_or(""); }
+
+  TempFolder data;
+  TempFolder files;
+  const std::string path = files / "ventrask.json";
+  const std::string calls = files / "calls";
+  ScopedEnv dataHome{"XDG_DATA_HOME", data.path()};
+  ScopedEnv display{"DISPLAY", ":97"};
 };

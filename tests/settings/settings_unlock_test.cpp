@@ -101,26 +101,12 @@ int Count(const std::string& text, const std::string& line) {
   return n;
 }
 
-class LockedAtStart : public testing::Test {
+class LockedAtStart : public testing::Test, protected LockedKeyringFiles {
  protected:
   void TearDown() override {
     std::printf("longest wait of the calling thread so far: %.0f ms\n",
                 std::chrono::duration<double, std::milli>(HangGuard::longest).count());
   }
-
-  void WriteSettings(const std::string& password) {
-    WriteFile(path,
-              "{\"Totp\": {\"Password\": \"" + password + "\", \"StorePasswordInFile\": true}}");
-  }
-  std::string Calls() const { return ReadFile(calls).value_or(""); }
-
-  TempFolder data;
-  TempFolder files;
-  const std::string path = files / "ventrask.json";
-  const std::string calls = files / "calls";
-  ScopedEnv dataHome{"XDG_DATA_HOME", data.path()};
-  // A display to prompt on; the stand-in "shows" the prompt, so no server is needed.
-  ScopedEnv display{"DISPLAY", ":97"};
 };
 
 struct Case {

@@ -20,16 +20,7 @@
 
 namespace {
 
-class DialogWhileUnlocking : public DialogTest {
- protected:
-  TempFolder data;
-  TempFolder files;
-  const std::string path = files / "ventrask.json";
-  const std::string calls = files / "calls";
-  ScopedEnv dataHome{"XDG_DATA_HOME", data.path()};
-  // A display to prompt on; the stand-in "shows" the prompt, so no server is needed.
-  ScopedEnv display{"DISPLAY", ":97"};
-};
+class DialogWhileUnlocking : public DialogTest, protected LockedKeyringFiles {};
 
 TEST_F(DialogWhileUnlocking, TheSecretTheUnlockOpenedSurvivesTheDialog) {
   enum Close { kApplyUntouched, kApplyNewSecret, kCancel };
@@ -48,8 +39,7 @@ TEST_F(DialogWhileUnlocking, TheSecretTheUnlockOpenedSurvivesTheDialog) {
     WriteFile(calls, "");
     StandIn service("unlock", calls, false);
     ASSERT_TRUE(service.Up());
-    WriteFile(path,
-              "{\"Totp\": {\"Password\": \"" + kStored + "\", \"StorePasswordInFile\": true}}");
+    WriteSettings(kStored);
     record = Settings();
     ASSERT_EQ(record.Read(path, ScreenSize{1280, 1024}), 0);
     ASSERT_TRUE(record.KeptSecretIsLocked());
