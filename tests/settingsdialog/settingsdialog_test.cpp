@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QKeySequenceEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -16,6 +18,7 @@
 #include "platform/base/Screen.h"
 #include "platform/desktop/MessageBox.h"
 #include "tests/settingsdialog/dialog_fixture.h"
+#include "tests/support/SettingsChecks.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -132,6 +135,35 @@ TEST_F(SettingsDialog, ApplyTakesClearedBoxesBack) {
   EXPECT_FALSE(record.frmMain.AlwaysOnTop);
   EXPECT_FALSE(record.Logging.LogToFile);
   EXPECT_FALSE(record.Totp.StorePasswordInFile);
+}
+
+// The copy shortcut is bound at Apply: a key another program holds is said under the field, the
+// dialog stays open on the General page and nothing is applied; a key that binds is stored.
+TEST_F(SettingsDialog, CopyShortcutIsBoundAtApply) {
+  const Settings before = record;
+  std::vector<QString> asked;
+  QString answer = "This shortcut is taken by another program.";
+  dialog.bindCopyShortcut = [&](const QString& key) {
+    asked.push_back(key);
+    return answer;
+  };
+  RunDialog([&] {
+    Tick(storeBox());
+    GoToPage("tsGeneral");
+    Control<QKeySequenceEdit>("kseCopyShortcut")
+        ->setKeySequence(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
+    QTest::mouseClick(apply(), Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible()) << "a key that is taken keeps the dialog open";
+    EXPECT_EQ(Control<QLabel>("lblCopyShortcutNote")->text(), answer);
+    EXPECT_EQ(Control<QTabWidget>("pages")->currentWidget()->objectName(), "tsGeneral");
+    ExpectSameRecord(record, before);
+    answer.clear();
+    QTest::mouseClick(apply(), Qt::LeftButton);
+  });
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(asked, (std::vector<QString>{"Ctrl+Alt+O", "Ctrl+Alt+O"}));
+  EXPECT_EQ(record.frmMain.CopyShortcut, "Ctrl+Alt+O");
+  EXPECT_EQ(record.Totp.StorePasswordInFile, !before.Totp.StorePasswordInFile);
 }
 
 // The list shows the first entry at or above the stored number; the stored number changes only
