@@ -452,9 +452,11 @@ void TfrmMain::TrayHostChanged(bool present) {
   if (!present) {
     tray_.reset();
     log->Write("The system tray went away: the tray icon comes back with it\n");
-    // The window in the tray stays within reach: minimised, on the task bar.
+    // The window in the tray stays within reach: minimised, on the task bar, and back in the
+    // tray when the tray comes back (a panel restart) unless the user has taken it out.
     if (shownBefore_ && !isVisible()) {
-      startIconic_ = MapIconicAtFirstShow(this);
+      waitingForTray_ = true;
+      MapIconicAtFirstShow(this);
       show();
     }
     return;

@@ -25,6 +25,7 @@ TEST_PACKAGES=(
   libqt6svg6
   at-spi2-core python3-pyatspi
   python3-dbus python3-gi
+  xfce4-panel
 )
 
 # Needed to build the Debian package (scripts/package) and to check it: dpkg-shlibdeps computes

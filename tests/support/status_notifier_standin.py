@@ -10,6 +10,11 @@
       triggers the entry LABEL of the item's menu as a panel does (com.canonical.dbusmenu)
   status_notifier_standin.py activate SERVICE PATH
       clicks the icon (Activate)
+  status_notifier_standin.py menu SERVICE PATH
+      prints the labels of the item's menu, one a line, as a panel shows them on opening it
+  status_notifier_standin.py registered
+      prints the items the session's watcher (ours or a real panel's) knows, "<bus name> <path>"
+      a line
 
 Qt asks for IsStatusNotifierHostRegistered through introspection before it reads it, so the
 watcher's introspection data declares its properties.
@@ -119,7 +124,8 @@ def main():
     sub = parser.add_subparsers(dest="command", required=True)
     watch = sub.add_parser("watch")
     watch.add_argument("--items", required=True)
-    for name in ("tooltip", "activate", "click"):
+    sub.add_parser("registered")
+    for name in ("tooltip", "activate", "click", "menu"):
         command = sub.add_parser(name)
         command.add_argument("service")
         command.add_argument("path")
@@ -137,6 +143,13 @@ def main():
         return 0
 
     bus = dbus.SessionBus()
+    if args.command == "registered":
+        watcher = bus.get_object(WATCHER, WATCHER_PATH)
+        for entry in watcher.Get(WATCHER, "RegisteredStatusNotifierItems", dbus_interface=PROPS_IFACE):
+            # "<bus name>/<path>", or a bare bus name for the default path.
+            slash = str(entry).find("/")
+            print(f"{entry[:slash]} {entry[slash:]}" if slash > 0 else f"{entry} /StatusNotifierItem")
+        return 0
     item = bus.get_object(args.service, args.path)
     if args.command == "tooltip":
         _icon, _pixmaps, title, text = item.Get(ITEM_IFACE, "ToolTip", dbus_interface=PROPS_IFACE)
@@ -144,6 +157,14 @@ def main():
         print(text)
     elif args.command == "activate":
         item.Activate(dbus.Int32(0), dbus.Int32(0), dbus_interface=ITEM_IFACE)
+    elif args.command == "menu":
+        menu_path = item.Get(ITEM_IFACE, "Menu", dbus_interface=PROPS_IFACE)
+        menu = bus.get_object(args.service, menu_path)
+        menu.AboutToShow(dbus.Int32(0), dbus_interface=MENU_IFACE)
+        _revision, layout = menu.GetLayout(dbus.Int32(0), dbus.Int32(-1), dbus.Array([], signature="s"),
+                                           dbus_interface=MENU_IFACE)
+        for _entry_id, props, _children in layout[2]:
+            print(str(props.get("label", "--")).replace("&", ""))
     else:
         menu_path = item.Get(ITEM_IFACE, "Menu", dbus_interface=PROPS_IFACE)
         menu = bus.get_object(args.service, menu_path)
