@@ -25,6 +25,7 @@ TEST_PACKAGES=(
   libqt6svg6
   at-spi2-core python3-pyatspi
   python3-dbus python3-gi
+  # A real tray host for the tray's end-to-end test: xfce4-panel's status tray.
   xfce4-panel
 )
 
