@@ -24,6 +24,7 @@
 #include "platform/base/Strings.h"
 #include "platform/desktop/Clipboard.h"
 #include "platform/desktop/DialogPlacement.h"
+#include "platform/desktop/FormFonts.h"
 #include "platform/desktop/KeyPreview.h"
 #include "platform/desktop/MessageBox.h"
 #include "platform/desktop/OpenDialog.h"
@@ -38,6 +39,10 @@
 TfrmSettings* frmSettings = nullptr;
 
 namespace {
+// The designed client area.
+constexpr int kClientWidth = 387;
+constexpr int kClientHeight = 251;
+
 std::string AutostartFile() { return AutostartFileName(VENTRASK_APP_ID); }
 
 // An eye, open or struck through, in `ink` (the field's text colour, so it shows on a dark
@@ -132,7 +137,8 @@ TfrmSettings::TfrmSettings(QWidget* owner)
   // A fixed single border whose only button is the close box.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFixedSize(size());
+  // The designed size until a showing measures the texts (showEvent).
+  setFixedSize(kClientWidth, kClientHeight);
   ui->pages->setCurrentWidget(ui->tsTotp);
   // The open list is a control of its own to a screen reader (the box itself is named by its
   // entry and labelled by its buddy): it is named after the label.
@@ -504,10 +510,14 @@ void TfrmSettings::showEvent(QShowEvent* event) {
   // A spontaneous show is the window system restoring a minimised dialog: the edits in
   // progress stay; so does the dialog's coming back from a screen capture.
   if (!event->spontaneous() && !capturing_) {
+    FormShow();
+    // A fixed frame: the designed client area, or the room the texts need in the desktop's font
+    // and the user's language when that is more, within the screen. Measured at each showing:
+    // the notes under the controls change.
+    setFixedSize(FittedClientSize(this, QSize(kClientWidth, kClientHeight), sizeHint()));
     // A main window that stays on top would otherwise cover the modal dialog, and the program
     // would look hung.
     PlaceOverOpener(this);
-    FormShow();
     // The first control of the open page takes the keyboard, so the secret can be typed at once.
     // The tab order is the dialog's, not the page's: a page need not sit just before its own
     // controls in the chain, so look along the whole chain for the page's first one.

@@ -2,11 +2,13 @@
 // and the dialog keeps its designed client size. Run on the offscreen platform and on a real X
 // server, whose fonts and style may measure differently.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -83,10 +85,27 @@ TEST_F(DialogLayout, LongestQrSourceFits) {
 }
 
 TEST_F(DialogLayout, FixedDesignedClientArea) {
-  EXPECT_EQ(dialog.minimumSize(), QSize(387, 251));
-  EXPECT_EQ(dialog.maximumSize(), QSize(387, 251));
-  EXPECT_EQ(Control<QWidget>("pages")->geometry(), QRect(0, 0, 387, 214));
-  EXPECT_EQ(Control<QWidget>("pnlBottom")->geometry(), QRect(0, 214, 387, 37));
+  // At the designed 8-point UI font the dialog is the designed one; a larger font may only grow
+  // it, and the user cannot resize it.
+  const QFont desktop = QApplication::font();
+  QFont designed = desktop;
+  designed.setPointSizeF(8);
+  QApplication::setFont(designed);
+  const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
+  TfrmSettings eight;
+  eight.settings = &record;
+  eight.show();
+  // The designed height; the width is at least the designed one (the clipboard row's spin box
+  // needs a few pixels more in the fonts that stand in for the designed one).
+  const QSize size = eight.size();
+  EXPECT_EQ(eight.minimumSize(), size);
+  EXPECT_EQ(eight.maximumSize(), size);
+  EXPECT_EQ(size.height(), 251);
+  EXPECT_GE(size.width(), 387);
+  EXPECT_LE(size.width(), 387 + 12);
+  EXPECT_EQ(eight.findChild<QWidget*>("pages")->geometry(), QRect(0, 0, size.width(), 214));
+  EXPECT_EQ(eight.findChild<QWidget*>("pnlBottom")->geometry(), QRect(0, 214, size.width(), 37));
+  eight.hide();
   EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(dialog.windowFlags() & Qt::WindowContextHelpButtonHint);
