@@ -8,9 +8,7 @@ set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 
 secret=JBSWY3DPEHPK3PXP
-started=()
-end_started() { kill "${started[@]}" 2>/dev/null || true; }
-trap end_started EXIT
+trap e2e_end_started EXIT
 
 # A copy of the program whose settings hold the password $1.
 install_with_password() {
@@ -42,25 +40,12 @@ run_copy() {
   [[ ! -s "$app_dir/copy.out" ]] || fail "--copy wrote to standard output: $(cat "$app_dir/copy.out")"
 }
 
-# Another program's window, which has the keyboard; sets other_window.
-other_program() {
-  xmessage -name other "another program" &
-  started+=($!)
-  for _ in $(seq 100); do
-    other_window=$(xdotool search --onlyvisible --classname '^other$' 2>/dev/null | head -n1) && [[ -n "$other_window" ]] && break
-    sleep 0.1
-  done
-  [[ -n "$other_window" ]] || fail "xmessage shows no window"
-  xdotool windowactivate --sync "$other_window" 2>/dev/null || xdotool windowfocus --sync "$other_window"
-  e2e_wait_active "$other_window" || fail "xmessage does not get the keyboard"
-}
-
 # Beside a running program.
 install_with_password "$secret"
 e2e_start
-started+=("$app_pid")
+e2e_started+=("$app_pid")
 running_window=$window
-other_program
+e2e_other_program
 for attempt in 1 2; do
   expected=$(e2e_reference_code "$secret")
   run_copy
@@ -81,7 +66,7 @@ for row in "empty||No password set - open settings!" "bad|NOT-BASE32!|Failed to 
   IFS='|' read -r name password reason <<<"$row"
   install_with_password "$password"
   e2e_start
-  started+=("$app_pid")
+  e2e_started+=("$app_pid")
   run_copy
   [[ "$copy_status" == 1 ]] || fail "$name: --copy ended with $copy_status"
   [[ "$copy_err" == "ventrask: no code was copied: $reason" ]] || fail "$name: stderr '$copy_err'"
@@ -103,7 +88,7 @@ install_with_password "$secret"
 expected=$(e2e_reference_code "$secret")
 "$app_dir/ventrask" --copy >"$app_dir/stdout" 2>&1 &
 app_pid=$!
-started+=("$app_pid")
+e2e_started+=("$app_pid")
 e2e_wait_clipboard "$expected" "$(e2e_reference_code "$secret")" ||
   fail "clipboard '$(e2e_clipboard)', oathtool '$expected': $(cat "$app_dir/stdout")"
 kill -0 "$app_pid" || fail "the program did not stay to own the clipboard"

@@ -174,3 +174,23 @@ e2e_exit_through_menu() {
   xdotool key --clearmodifiers x
   e2e_wait_exit || fail "exit code $?"
 }
+
+# The programs a test starts besides the copy it ends itself; e2e_end_started, run at the test's
+# end (trap e2e_end_started EXIT), ends them.
+e2e_started=()
+e2e_end_started() { kill "${e2e_started[@]}" 2>/dev/null || true; }
+
+# Another program's window (xmessage), which gets the keyboard; sets other_window.
+e2e_other_program() {
+  xmessage -name other "another program" &
+  e2e_started+=($!)
+  other_window=""
+  for _ in $(seq 100); do
+    other_window=$(xdotool search --onlyvisible --classname '^other$' 2>/dev/null | head -n1) || true
+    [[ -n "$other_window" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$other_window" ]] || fail "xmessage shows no window"
+  xdotool windowactivate --sync "$other_window" 2>/dev/null || xdotool windowfocus --sync "$other_window"
+  e2e_wait_active "$other_window" || fail "xmessage does not get the keyboard"
+}

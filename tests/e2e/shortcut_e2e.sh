@@ -7,9 +7,7 @@ set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 
 secret=JBSWY3DPEHPK3PXP
-started=()
-end_started() { kill "${started[@]}" 2>/dev/null || true; }
-trap end_started EXIT
+trap e2e_end_started EXIT
 
 # A copy of the program with the secret, the shortcut Ctrl+Alt+O and its log file.
 install_with_shortcut() {
@@ -30,19 +28,11 @@ wait_for_line() {
 
 install_with_shortcut
 e2e_start
-started+=("$app_pid")
+e2e_started+=("$app_pid")
 first_window=$window
 
-xmessage -name other "another program" &
-started+=($!)
-other=""
-for _ in $(seq 100); do
-  other=$(xdotool search --onlyvisible --classname '^other$' 2>/dev/null | head -n1) && [[ -n "$other" ]] && break
-  sleep 0.1
-done
-[[ -n "$other" ]] || fail "xmessage shows no window"
-xdotool windowactivate --sync "$other" 2>/dev/null || xdotool windowfocus --sync "$other"
-e2e_wait_active "$other" || fail "xmessage does not get the keyboard"
+e2e_other_program
+other=$other_window
 
 # Num Lock as it is (off), then on; the clipboard is emptied before each press.
 for numlock in off on; do
@@ -63,7 +53,7 @@ xdotool key Num_Lock
 # Another copy wants the same key: taken, said at its start.
 install_with_shortcut
 e2e_start
-started+=("$app_pid")
+e2e_started+=("$app_pid")
 # The log file is written out at the end.
 e2e_exit_through_menu
 wait_for_line "$app_dir/ventrask.log" '^Copy shortcut Ctrl\+Alt\+O: This shortcut is taken by another program\.$' ||
