@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -80,16 +81,17 @@ class AddedKeys {
   int32_t Int(std::string_view key, int32_t lowest, int32_t highest, int32_t fallback) const {
     const Json::Value* value = Find(key);
     if (value == nullptr) return fallback;
-    if (!value->isInt64()) {
-      return Refuse(key, KindOf(*value) + ", not a whole number", std::to_string(fallback),
-                    fallback);
+    if (!value->isNumeric() || std::trunc(value->asDouble()) != value->asDouble()) {
+      return Refuse(key,
+                    (value->isNumeric() ? "a fraction" : KindOf(*value)) + ", not a whole number",
+                    std::to_string(fallback), fallback);
     }
-    const int64_t number = value->asInt64();
-    if (number < lowest || number > highest) {
+    // A whole number too large for 64 bits is a real number to jsoncpp.
+    if (!value->isInt64() || value->asInt64() < lowest || value->asInt64() > highest) {
       return Refuse(key, "outside " + std::to_string(lowest) + " to " + std::to_string(highest),
                     std::to_string(fallback), fallback);
     }
-    return static_cast<int32_t>(number);
+    return static_cast<int32_t>(value->asInt64());
   }
 
   // A string of at most `maxBytes` bytes that `valid` (when given) accepts.

@@ -330,6 +330,12 @@ TEST_F(SettingsRead, AnAddedKeyNotTakenIsLogged) {
       {R"({"frmMain": {}})", ""},
       {R"({"Totp": {"ClearClipboardAfter": 3601}})",
        R"("ClearClipboardAfter" in "Totp" is outside 0 to 3600; it reads as 30)"},
+      {R"({"Totp": {"ClearClipboardAfter": 99999999999999999999}})",
+       R"("ClearClipboardAfter" in "Totp" is outside 0 to 3600; it reads as 30)"},
+      {R"({"Totp": {"ClearClipboardAfter": 1.5}})",
+       R"("ClearClipboardAfter" in "Totp" is a fraction, not a whole number; it reads as 30)"},
+      {R"({"Totp": {"ClearClipboardAfter": "10"}})",
+       R"("ClearClipboardAfter" in "Totp" is a string, not a whole number; it reads as 30)"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file);
