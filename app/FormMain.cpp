@@ -370,6 +370,11 @@ QString TfrmMain::BindCopyShortcut(const QString& key) {
     case GlobalShortcut::Result::Invalid:
       problem = tr("This key cannot be grabbed on this keyboard.");
       break;
+    case GlobalShortcut::Result::Bare:
+      problem =
+          tr("Choose a key with Ctrl, Alt or Super, or a function key: a key alone would be "
+             "taken from every program.");
+      break;
   }
   CSingleton<CLog>::Instance()->Write("Copy shortcut %s: %s\n", key.toUtf8().constData(),
                                       problem.toUtf8().constData());

@@ -279,6 +279,10 @@
         <source>This desktop lets no program grab a key of its own: bind the command &quot;ventrask --copy&quot; to a key in the desktop&apos;s keyboard settings instead.</source>
         <translation>Diese Arbeitsumgebung erlaubt keinem Programm, eine eigene Taste zu belegen: Weisen Sie stattdessen den Befehl „ventrask --copy“ in den Tastatureinstellungen der Arbeitsumgebung einer Taste zu.</translation>
     </message>
+    <message>
+        <source>Choose a key with Ctrl, Alt or Super, or a function key: a key alone would be taken from every program.</source>
+        <translation>Wählen Sie eine Taste mit Strg, Alt oder Super oder eine Funktionstaste: eine Taste allein würde jedem Programm weggenommen.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmSettings</name>

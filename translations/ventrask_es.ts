@@ -279,6 +279,10 @@
         <source>This desktop lets no program grab a key of its own: bind the command &quot;ventrask --copy&quot; to a key in the desktop&apos;s keyboard settings instead.</source>
         <translation>Este escritorio no permite que ningún programa reserve una tecla propia: asigne en su lugar el comando «ventrask --copy» a una tecla en la configuración del teclado del escritorio.</translation>
     </message>
+    <message>
+        <source>Choose a key with Ctrl, Alt or Super, or a function key: a key alone would be taken from every program.</source>
+        <translation>Elija una tecla con Ctrl, Alt o Super, o una tecla de función: una tecla sola se quitaría a todos los programas.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmSettings</name>

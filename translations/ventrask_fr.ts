@@ -279,6 +279,10 @@
         <source>This desktop lets no program grab a key of its own: bind the command &quot;ventrask --copy&quot; to a key in the desktop&apos;s keyboard settings instead.</source>
         <translation>Ce bureau ne permet à aucun programme de réserver une touche pour lui&#xa0;: associez plutôt la commande «&#xa0;ventrask --copy&#xa0;» à une touche dans les paramètres du clavier du bureau.</translation>
     </message>
+    <message>
+        <source>Choose a key with Ctrl, Alt or Super, or a function key: a key alone would be taken from every program.</source>
+        <translation>Choisissez une touche avec Ctrl, Alt ou Super, ou une touche de fonction : une touche seule serait retirée à tous les programmes.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmSettings</name>

@@ -279,6 +279,10 @@
         <source>This desktop lets no program grab a key of its own: bind the command &quot;ventrask --copy&quot; to a key in the desktop&apos;s keyboard settings instead.</source>
         <translation>Questo desktop non permette ad alcun programma di riservarsi un tasto: associa invece il comando &quot;ventrask --copy&quot; a un tasto nelle impostazioni della tastiera del desktop.</translation>
     </message>
+    <message>
+        <source>Choose a key with Ctrl, Alt or Super, or a function key: a key alone would be taken from every program.</source>
+        <translation>Scegli un tasto con Ctrl, Alt o Super, oppure un tasto funzione: un tasto da solo verrebbe tolto a ogni programma.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmSettings</name>

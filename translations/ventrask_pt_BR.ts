@@ -279,6 +279,10 @@
         <source>This desktop lets no program grab a key of its own: bind the command &quot;ventrask --copy&quot; to a key in the desktop&apos;s keyboard settings instead.</source>
         <translation>Esta área de trabalho não permite que nenhum programa reserve uma tecla própria: associe o comando &quot;ventrask --copy&quot; a uma tecla nas configurações de teclado da área de trabalho.</translation>
     </message>
+    <message>
+        <source>Choose a key with Ctrl, Alt or Super, or a function key: a key alone would be taken from every program.</source>
+        <translation>Escolha uma tecla com Ctrl, Alt ou Super, ou uma tecla de função: uma tecla sozinha seria tirada de todos os programas.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmSettings</name>

@@ -141,6 +141,14 @@ GlobalShortcut::Result GlobalShortcut::Bind(const QKeySequence& key) {
     return Result::Bound;
   }
   if (key.count() != 1) return Result::Invalid;
+  {
+    const QKeyCombination combination = key[0];
+    const bool function = combination.key() >= Qt::Key_F1 && combination.key() <= Qt::Key_F35;
+    if (!function && !(combination.keyboardModifiers() &
+                       (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+      return Result::Bare;
+    }
+  }
   if (connection == nullptr) {
     if (!Available()) return Result::Unsupported;
     if (!portal_) {

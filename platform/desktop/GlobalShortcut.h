@@ -22,6 +22,7 @@ class GlobalShortcut : public QObject, public QAbstractNativeEventFilter {
     Taken,        ///< another X client holds the key, or one of its Num Lock and Caps Lock forms
     Unsupported,  ///< neither an X11 display nor a shortcuts portal (GNOME on Wayland, offscreen)
     Invalid,      ///< the key has no key code on this keyboard, or is no single key with modifiers
+    Bare,  ///< neither Ctrl, Alt nor Super, and no function key: typing it anywhere would copy
   };
 
   /// `appId`: the desktop file's name, by which a shortcuts portal knows the program.

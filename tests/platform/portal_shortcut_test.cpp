@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <string>
 
+#include "platform/desktop/GlobalShortcut.h"
 #include "platform/desktop/PortalShortcut.h"
 #include "tests/support/DesktopChecks.h"
 #include "tests/support/TestFiles.h"
@@ -69,6 +70,31 @@ TEST(PortalTrigger, NamesKeysAsTheShortcutsSpecificationDoes) {
     SCOPED_TRACE(row.key);
     EXPECT_EQ(PortalTrigger(QKeySequence::fromString(row.key, QKeySequence::PortableText)),
               QString(row.trigger));
+  }
+}
+
+// A key without Ctrl, Alt or Super would copy whenever it is typed anywhere: it is refused
+// before any grab is tried; a function key alone is fine. (No X11 and no portal here, so a
+// key that passes is unsupported.)
+TEST(GlobalShortcut, AKeyAloneIsRefused) {
+  ASSERT_FALSE(PortalOwned());
+  GlobalShortcut shortcut("ventrask-test");
+  const struct {
+    const char* key;
+    GlobalShortcut::Result result;
+  } rows[] = {
+      {"O", GlobalShortcut::Result::Bare},
+      {"Shift+O", GlobalShortcut::Result::Bare},
+      {"Space", GlobalShortcut::Result::Bare},
+      {"F5", GlobalShortcut::Result::Unsupported},
+      {"Ctrl+Alt+O", GlobalShortcut::Result::Unsupported},
+      {"Meta+O", GlobalShortcut::Result::Unsupported},
+      {"", GlobalShortcut::Result::Bound},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.key);
+    EXPECT_EQ(shortcut.Bind(QKeySequence::fromString(row.key, QKeySequence::PortableText)),
+              row.result);
   }
 }
 
