@@ -34,12 +34,14 @@ TEST(AboutOnDesktop, OpensAboveAWindowThatStaysOnTop) {
     ExecModal(dialog, [&] {
       EXPECT_EQ(dialog.windowHandle()->transientParent(), opener.windowHandle());
       EXPECT_TRUE(StackedAbove(dialog, opener)) << "the dialog is stacked below its opener";
-      // Centred on the screen, give or take the frame the window manager adds.
+      // Centred on the screen, frame and all, once the window manager has framed it.
+      std::optional<QRect> frame;
       EXPECT_TRUE(WaitUntil([&] {
-        const QPoint off = dialog.frameGeometry().center() - screen.center();
-        return off.manhattanLength() <= 40;
-      })) << "the dialog's centre is off the screen's by "
-          << (dialog.frameGeometry().center() - screen.center()).manhattanLength();
+        frame = FrameOnScreen(dialog);
+        return frame && (frame->center() - screen.center()).manhattanLength() <= 40;
+      })) << (frame ? "the dialog's centre is off the screen's by " +
+                          std::to_string((frame->center() - screen.center()).manhattanLength())
+                    : std::string("the window manager never framed the dialog"));
       dialog.accept();
     });
     // Qt takes the opener for active again as soon as the dialog is hidden, before the window

@@ -6,10 +6,12 @@
 #include <QDeadlineTimer>
 #include <QList>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 /// The managed windows from bottom to top, as the window manager stacks them.
 inline QList<quint64> Stacking() {
@@ -28,6 +30,36 @@ inline QList<quint64> Stacking() {
 /// at once). On two cores shared with a build, the X server, the manager and the test each get a
 /// slice now and then, and a window's mapping or focus can take seconds to come round.
 inline constexpr int kWindowManagerBoundMs = 20000;
+
+/// Where the window manager shows `window` with its frame, as the X server has it (not Qt's idea
+/// of it, which Qt caches and refreshes only on some events): the client's place on the root
+/// window widened by the manager's _NET_FRAME_EXTENTS. Empty until the manager has framed it.
+inline std::optional<QRect> FrameOnScreen(const QWidget& window) {
+  const QString id = QString::number(window.winId());
+  QProcess xprop;
+  xprop.start("xprop", {"-id", id, "_NET_FRAME_EXTENTS"});
+  QProcess xwininfo;
+  xwininfo.start("xwininfo", {"-id", id});
+  if (!xprop.waitForFinished(5000) || !xwininfo.waitForFinished(5000)) return std::nullopt;
+  // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+  const auto extents = QRegularExpression(R"(= (\d+), (\d+), (\d+), (\d+))")
+                           .match(QString::fromLatin1(xprop.readAllStandardOutput()));
+  const QString info = QString::fromLatin1(xwininfo.readAllStandardOutput());
+  const auto number = [&info](const char* label) {
+    const auto m = QRegularExpression(QString::fromLatin1(label) + R"(:\s+(-?\d+))").match(info);
+    return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;
+  };
+  const auto x = number("Absolute upper-left X");
+  const auto y = number("Absolute upper-left Y");
+  const auto width = number("Width");
+  const auto height = number("Height");
+  if (!extents.hasMatch() || !x || !y || !width || !height) return std::nullopt;
+  const int left = extents.captured(1).toInt();
+  const int right = extents.captured(2).toInt();
+  const int top = extents.captured(3).toInt();
+  const int bottom = extents.captured(4).toInt();
+  return QRect(*x - left, *y - top, *width + left + right, *height + top + bottom);
+}
 
 /// Runs events until `done` holds, for at most `ms` milliseconds; false when it never did.
 inline bool WaitUntil(const std::function<bool()>& done, int ms = kWindowManagerBoundMs) {
