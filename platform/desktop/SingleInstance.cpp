@@ -9,8 +9,10 @@
 
 #include <QCryptographicHash>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QEventLoop>
 #include <QSocketNotifier>
@@ -149,6 +151,42 @@ void SingleInstance::Activate(const QVariantMap&) {
   if (onActivate_) onActivate_();
 }
 
+void SingleInstance::ActivateAction(const QString& action, const QVariantList&,
+                                    const QVariantMap&) {
+  // The session bus is the user's own, but the check costs one question to it: a request that
+  // the socket name would refuse is refused here too.
+  const QDBusReply<uint> uid = connection().interface()->serviceUid(message().service());
+  if (!uid.isValid() || uid.value() != getuid()) {
+    sendErrorReply(QDBusError::AccessDenied, QStringLiteral("not a process of this user"));
+    return;
+  }
+  if (action != QLatin1String("copy")) {
+    sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("no such action: ") + action);
+    return;
+  }
+  const std::string why = onCopy_ ? onCopy_() : std::string("the program is still starting");
+  if (!why.empty()) sendErrorReply(QDBusError::Failed, QString::fromStdString(why));
+}
+
+std::string SingleInstance::AskRunningToCopyOverBus() {
+  if (!useBus_ || !QDBusConnection::sessionBus().isConnected()) {
+    return "the program running for it cannot be reached (" + note_ + ")";
+  }
+  if (!WaitForService()) return "the running program does not answer on the session bus";
+  QDBusMessage call = QDBusMessage::createMethodCall(service_, ObjectPath(),
+                                                     QStringLiteral("org.freedesktop.Application"),
+                                                     QStringLiteral("ActivateAction"));
+  call << QStringLiteral("copy") << QVariantList() << QVariantMap();
+  const QDBusMessage reply =
+      QDBusConnection::sessionBus().call(call, QDBus::Block, kActivateTimeoutMs);
+  if (reply.type() == QDBusMessage::ReplyMessage) return {};
+  if (reply.errorName() == QDBusError::errorString(QDBusError::Failed)) {
+    return reply.errorMessage().toStdString();
+  }
+  return "the running program did not take the request (" + reply.errorMessage().toStdString() +
+         ")";
+}
+
 void SingleInstance::AddNote(const std::string& note) {
   note_ += (note_.empty() ? "" : "; ") + note;
 }
@@ -175,9 +213,8 @@ bool SingleInstance::Claim() {
     if (lockFd_ >= 0) close(lockFd_);
     socketFd_ = lockFd_ = -1;
     if (askToCopy_) {
-      const std::string why = socketName == Lock::HeldByAnother
-                                  ? AskRunningToCopy()
-                                  : "the program running for it cannot be reached (" + note_ + ")";
+      const std::string why =
+          socketName == Lock::HeldByAnother ? AskRunningToCopy() : AskRunningToCopyOverBus();
       if (!why.empty()) {
         std::fprintf(stderr, "ventrask: no code was copied: %s\n", why.c_str());
         requestStatus_ = 1;
@@ -248,11 +285,11 @@ bool SingleInstance::TakeServiceNow() {
   // Taking the name is atomic on the bus: of two starts at the same moment one gets it.
   if (TookService(bus.call(RequestServiceMessage(), QDBus::Block, kBusTimeoutMs))) return true;
   if (askToCopy_) {
-    std::fprintf(stderr,
-                 "ventrask: no code was copied: the program running for %s cannot be reached "
-                 "(%s)\n",
-                 settingsFile_.c_str(), note_.c_str());
-    requestStatus_ = 1;
+    const std::string why = AskRunningToCopyOverBus();
+    if (!why.empty()) {
+      std::fprintf(stderr, "ventrask: no code was copied: %s\n", why.c_str());
+      requestStatus_ = 1;
+    }
     return false;
   }
   std::fprintf(stderr, "ventrask: already running for %s%s\n", settingsFile_.c_str(),

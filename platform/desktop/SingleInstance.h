@@ -2,6 +2,7 @@
 // state at close, and the one closed last would silently undo the other's changes.
 #pragma once
 
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QObject>
 #include <QString>
@@ -35,7 +36,7 @@ std::string InstanceSocketName(const std::string& settingsFile);
 /// event loop's first turn, so that the bus costs the window no time; all are held until the
 /// process ends. A later start for the same file asks that process to bring its window to the
 /// front and is told to end.
-class SingleInstance : public QObject {
+class SingleInstance : public QObject, protected QDBusContext {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 
@@ -79,6 +80,11 @@ class SingleInstance : public QObject {
  public slots:
   /// The freedesktop Application interface's activation: runs the handler.
   Q_SCRIPTABLE void Activate(const QVariantMap& platformData);
+  /// The freedesktop Application interface's named actions: "copy" runs the copy handler and
+  /// answers with an error that carries the reason when there is no code. Only this user's
+  /// connections are heard; any other action is an error.
+  Q_SCRIPTABLE void ActivateAction(const QString& action, const QVariantList& parameter,
+                                   const QVariantMap& platformData);
 
  private:
   enum class Lock { Taken, HeldByAnother, Unusable };
@@ -87,6 +93,8 @@ class SingleInstance : public QObject {
   bool AskRunningToActivate();
   // Over the socket name: "" when the code was copied, else why not.
   std::string AskRunningToCopy();
+  // Over the session bus, where the socket name cannot be used: the same answer.
+  std::string AskRunningToCopyOverBus();
   void AnswerPeer(int peer);
   // A peer of the socket name has sent its request (or its end, for a start that only looked).
   void ReadRequest(int peer);

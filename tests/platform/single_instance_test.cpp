@@ -13,6 +13,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <cerrno>
@@ -352,6 +353,44 @@ TEST(SingleInstance, TheFirstHoldsTheNameAndAnswersActivateUntilItEnds) {
 
 // A running program (it holds the socket name) whose bus name answers nothing useful is not said
 // to have shown its window.
+// The copy over the session bus (where the socket name cannot be used): ActivateAction("copy")
+// runs the copy handler and answers an error with the reason when there is no code.
+TEST(SingleInstance, CopyActionOverTheBusAnswersWithTheReason) {
+  TempFolder folder;
+  const std::string settings = folder / "ventrask.json";
+  const QString service = InstanceServiceName(kAppId, settings);
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  ASSERT_TRUE(bus.isConnected());
+  SingleInstance instance(kAppId, settings);
+  ASSERT_TRUE(instance.Claim());
+  int copies = 0;
+  std::string why;
+  instance.SetCopyHandler([&] {
+    ++copies;
+    return why;
+  });
+  ASSERT_TRUE(WaitUntil([&] { return bus.interface()->isServiceRegistered(service).value(); }));
+  QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "other");
+  const auto ask = [&](const QString& action) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        service, instance.ObjectPath(), "org.freedesktop.Application", "ActivateAction");
+    call << action << QVariantList() << QVariantMap();
+    QDBusPendingCall pending = other.asyncCall(call, 5000);
+    EXPECT_TRUE(WaitUntil([&] { return pending.isFinished(); }, 10000));
+    return pending.reply();
+  };
+  EXPECT_EQ(ask("copy").type(), QDBusMessage::ReplyMessage);
+  EXPECT_EQ(copies, 1);
+  why = "No password set - open settings!";
+  const QDBusMessage failed = ask("copy");
+  EXPECT_EQ(failed.type(), QDBusMessage::ErrorMessage);
+  EXPECT_EQ(failed.errorMessage(), "No password set - open settings!");
+  EXPECT_EQ(copies, 2);
+  EXPECT_EQ(ask("quit").errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+  EXPECT_EQ(copies, 2);
+  QDBusConnection::disconnectFromBus("other");
+}
+
 TEST(SingleInstance, AnOwnerThatDoesNotAnswerIsNotSaidToHaveComeForward) {
   TempFolder folder;
   const std::string settings = folder / "ventrask.json";
