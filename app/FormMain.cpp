@@ -498,11 +498,9 @@ void TfrmMain::TrayHostChanged(bool present) {
 
 void TfrmMain::ShowFromTray() {
   if (!isVisible()) {
-    restoringFromTray_ = true;
     backFromTray_ = true;
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
-    restoringFromTray_ = false;
   } else if (isMinimized()) {
     setWindowState(windowState() & ~Qt::WindowMinimized);
   }
@@ -556,7 +554,8 @@ void TfrmMain::showEvent(QShowEvent* event) {
     }
   }
   // Restoring from the task bar is the window system's show, not the program's.
-  if (!event->spontaneous() && !reapplyingFlags_ && !restoringFromTray_) FormShow(this);
+  // Coming back from the tray is a showing like the first: its start line is written again.
+  if (!event->spontaneous() && !reapplyingFlags_) FormShow(this);
   if (hideAtFirstShow_) {
     // Started for the tray: the first showing has run (log window wired, start logged), and
     // the minimised window goes to the tray.

@@ -119,7 +119,6 @@ class TfrmMain : public QMainWindow {
   std::unique_ptr<GlobalShortcut> copyShortcut_;
   bool trayMissingLogged_ = false;
   bool trayRefusedLogged_ = false;
-  bool restoringFromTray_ = false;  // coming back from the tray is not a showing either
   // Shown from the tray and not yet active: a minimised state the window system reports now is
   // the old minimise coming back (the window mapped iconic), not the user's, and is undone.
   bool backFromTray_ = false;

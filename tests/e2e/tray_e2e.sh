@@ -109,7 +109,8 @@ tray click "$item_service" "$item_path" "Exit"
 e2e_wait_exit || fail "exit code $?"
 grep -q '"TrayIcon" : true' "$settings" || fail "the settings lost the tray option: $(cat "$settings")"
 starts=$(grep -c "Application started" "$app_dir/ventrask.log" || true)
-((starts == 1)) || fail "$starts starts logged (coming back from the tray is none): $(cat "$app_dir/ventrask.log")"
+# The start and the two showings from the tray ("Show Ventrask", the click on the icon).
+((starts == 3)) || fail "$starts starts logged, not 3 (a showing from the tray is one): $(cat "$app_dir/ventrask.log")"
 
 # Started as the session's autostart entry starts it: straight into the tray, no window shown.
 : >"$items"
@@ -120,7 +121,7 @@ for _ in $(seq 100); do [[ -s "$items" ]] && break; sleep 0.1; done
 read -r item_service item_path <"$items"
 # The first showing has run (it logs the start) and put the window into the tray.
 for _ in $(seq 100); do
-  (($(grep -c "Application started" "$app_dir/ventrask.log" || true) == 2)) && break
+  (($(grep -c "Application started" "$app_dir/ventrask.log" || true) == 4)) && break
   sleep 0.1
 done
 shown() { xdotool search --all --onlyvisible --pid "$app_pid" --name '^Ventrask$' >/dev/null 2>&1; }
