@@ -292,7 +292,8 @@ bool TfrmSettings::ApplyCopyShortcut() {
 bool TfrmSettings::ApplyAutostart() {
   const std::string path = AutostartFile();
   const bool on = ui->chbStartWithSession->isChecked();
-  // Written at every Apply while ticked, so the entry follows a program that has moved.
+  // Unticked, an entry the desktop switched off stays as the desktop left it; ticked, the entry
+  // is written when it is not ours as this build writes it (off, moved, or an older build's).
   if (!on && AutostartStateOf(path) != AutostartState::Ours) return true;
   std::string problem;
   switch (SetAutostart(path, on, ProgramCommand(), problem)) {

@@ -717,6 +717,42 @@ TEST_F(StartWithSession, AFileThatIsNotOursIsLeftAlone) {
   EXPECT_EQ(ReadFile(entry), foreign);
 }
 
+// Switched off by the desktop's own autostart manager, our entry shows unticked and an Apply
+// leaves it as the desktop left it; ticking the box turns it on again.
+TEST_F(StartWithSession, TheDesktopsSwitchIsKept) {
+  SetBox(true, kApply);
+  const std::string off = ReadFile(entry).value_or("") + "Hidden=true\n";
+  WriteFile(entry, off);
+  EXPECT_FALSE(Shown());
+  SetBox(false, kApply);
+  EXPECT_EQ(ReadFile(entry), off) << "an Apply with the box unchanged";
+  SetBox(true, kApply);
+  EXPECT_EQ(AutostartStateOf(entry), AutostartState::Ours);
+  EXPECT_EQ(ReadFile(entry).value_or("").find("Hidden"), std::string::npos);
+  EXPECT_TRUE(Shown());
+}
+
+// An autostart folder others can write is not used: the box shows unticked, and ticking it says
+// why nothing was done.
+TEST_F(StartWithSession, AFolderOthersCanWriteIsNotUsed) {
+  ASSERT_EQ(mkdir((config / "autostart").c_str(), 0700), 0);
+  ASSERT_EQ(chmod((config / "autostart").c_str(), 0777), 0);
+  std::vector<QString> boxes;
+  ScopedMessageBoxForTesting hook(
+      [&](QWidget*, const QString&, const QString& text, MessageIcon) { boxes.push_back(text); });
+  EXPECT_FALSE(Shown());
+  RunDialog([&] {
+    GoToPage("tsGeneral");
+    Tick(sessionBox());
+    QTest::mouseClick(apply(), Qt::LeftButton);
+    QTest::mouseClick(cancel(), Qt::LeftButton);
+  });
+  EXPECT_FALSE(Exists(entry));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].toStdString().find(config / "autostart"), std::string::npos)
+      << boxes[0].toStdString();
+}
+
 TEST_F(StartWithSession, AnEntryThatCannotBeWrittenKeepsTheDialogOpen) {
   // A folder in which nobody, root included, can make the autostart folder.
   const ScopedEnv unwritable("XDG_CONFIG_HOME", "/proc/self");
