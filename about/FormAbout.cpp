@@ -5,8 +5,10 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 
@@ -28,6 +30,9 @@ namespace {
 constexpr int kClientWidth = 454;
 constexpr int kClientHeight = 312;
 constexpr int kPictureSize = 48;
+// The memo's designed width, and the room a window manager's frame may take beside the dialog.
+constexpr int kMemoWidth = 423;
+constexpr int kFrameRoom = 16;
 
 const char kCopyright[] = "Copyright (C) 2026 The Ventrask developers";
 
@@ -106,7 +111,10 @@ void TfrmAbout::FitToTexts() {
   }
   const int chrome = 2 * static_cast<int>(std::ceil(ui->memo->document()->documentMargin())) +
                      2 * ui->memo->frameWidth() + ui->memo->verticalScrollBar()->sizeHint().width();
-  ui->memo->setMinimumWidth(std::max(ui->memo->minimumWidth(), rule + chrome));
+  // Within the screen, less the dialog's room around the memo: a screen too narrow wraps them.
+  const int room = screen()->availableGeometry().width() - (kClientWidth - kMemoWidth) -
+                   2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - kFrameRoom;
+  ui->memo->setMinimumWidth(std::max(ui->memo->minimumWidth(), std::min(rule + chrome, room)));
   // A fixed frame: the designed client area, or the room the texts need in the desktop's font and
   // the user's language when that is more, within the screen.
   setFixedSize(FittedClientSize(this, QSize(kClientWidth, kClientHeight), sizeHint()));

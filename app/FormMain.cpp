@@ -58,6 +58,8 @@ constexpr int kRefreshIntervalMs = 300;
 constexpr int kClientWidth = 295;
 constexpr int kClientHeight = 161;
 constexpr int kStatusBarHeight = 19;
+// The status bar's room above and below its line of text.
+constexpr int kStatusBarChrome = 5;
 // QLineEdit's own room on each side of its text (its horizontal margin and cursor).
 constexpr int kLineEditSideRoom = 4;
 
@@ -101,8 +103,11 @@ TfrmMain::TfrmMain(QWidget* owner)
   // A fixed frame the user cannot resize: the designed client area, or the room the texts need
   // with the desktop's fonts and the user's language when that is more, within the screen.
   ui->clientArea->setMinimumSize(kClientWidth, kClientHeight - kStatusBarHeight);
-  ui->StatusBar->setMinimumHeight(kStatusBarHeight);
   statusText_ = new StatusLine(ui->StatusBar, "StatusBarText");
+  // The bar's own layout tells the window of no later change of the line's room: it is as high
+  // as the line's font needs from the start.
+  ui->StatusBar->setMinimumHeight(
+      std::max(kStatusBarHeight, statusText_->fontMetrics().height() + kStatusBarChrome));
   // The line belongs to the panel: a permanent widget, which no temporary message covers, and
   // menu status tips are not shown at all (see event()), so the count stays while a menu is open.
   ui->StatusBar->addPermanentWidget(statusText_, 1);

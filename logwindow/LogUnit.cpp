@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
@@ -42,6 +43,9 @@ TfrmLog::TfrmLog(QWidget* owner) : QWidget(owner, Qt::Window), ui(new Ui::frmLog
   setObjectName("frmLog");
   // A secondary window: the program ends with its main window, whether this one is open or not.
   setAttribute(Qt::WA_QuitOnClose, false);
+  // The user may make it as small as the designed least size, but never so small that the
+  // bottom row's texts are cut (a larger font or a longer translation needs more).
+  layout()->setSizeConstraint(QLayout::SetMinimumSize);
   ui->redMain->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   view_ = std::make_unique<CRichEditView>(ui->redMain);
 

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLayout>
 #include <QMenu>
 
 #include "platform/desktop/Clipboard.h"
@@ -10,7 +11,11 @@
 TEST_F(LogWindowTest, FormAsDesigned) {
   EXPECT_EQ(form->windowTitle(), "Log");
   EXPECT_EQ(form->size(), QSize(635, 294));
-  EXPECT_EQ(form->minimumSize(), QSize(200, 80));
+  // At least the designed least size, and room for the bottom row's texts.
+  form->layout()->activate();
+  EXPECT_GE(form->minimumSize().width(), 200);
+  EXPECT_GE(form->minimumSize().height(), 80);
+  EXPECT_GE(form->minimumSize().width(), form->layout()->minimumSize().width());
   // The desktop's UI font stands for the designed 8-point one.
   EXPECT_EQ(form->font(), QApplication::font());
   EXPECT_FALSE(form->isVisible());
