@@ -5,8 +5,11 @@ set(VENTRASK_TEST_SUPPORT "${CMAKE_CURRENT_LIST_DIR}/../tests/support")
 
 # How the sanitizer builds' programs run: stop at the first report, with a stack, and leave out
 # the leaks of the libraries underneath (tests/support/lsan.supp) but not ours.
+# intercept_tls_get_addr=0: clang 14's runtime takes a thread-local block that happens to start 16
+# bytes into a page for one of glibc 2.19 and reads a length from before it; the leak check at
+# exit then dies in its tracer ("Tracer caught signal 11") once in a few dozen runs, leak or not.
 set(VENTRASK_ASAN_ENVIRONMENT
-    "ASAN_OPTIONS=halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+    "ASAN_OPTIONS=halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:intercept_tls_get_addr=0"
     "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
     "LSAN_OPTIONS=suppressions=${VENTRASK_TEST_SUPPORT}/lsan.supp:print_suppressions=0")
 
