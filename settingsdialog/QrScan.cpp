@@ -40,25 +40,50 @@ const char* RasterFormat(const QByteArray& data) {
   return nullptr;
 }
 
-// The reader's entry, or nullptr with the reason in `problem`.
-VentraskQrRead QrReader(std::string* problem) {
+// The reader's entry, or nullptr with the kind of refusal in `fault` and its facts in `reason`.
+VentraskQrRead QrReader(ModuleFault* fault = nullptr, std::string* reason = nullptr) {
   static ModuleFunction<VentraskQrRead> reader(kQrModuleFile, kQrModuleBuild, kQrReadSymbol);
-  return reader.Get(problem);
+  return reader.Get(nullptr, fault, reason);
 }
 
 }  // namespace
 
 QString QrReaderProblem() {
-  std::string problem;
-  if (QrReader(&problem) != nullptr) return {};
-  return QCoreApplication::translate("QrScan", "QR codes cannot be read: %1")
-      .arg(ShortPlainText(QString::fromStdString(problem), 300));
+  ModuleFault fault = ModuleFault::None;
+  std::string facts;
+  if (QrReader(&fault, &facts) != nullptr) return {};
+  // The facts (a path, and the system's or the loader's words) stay as they were found.
+  const QString file = QString::fromLatin1(kQrModuleFile);
+  const QString reason = ShortPlainText(QString::fromStdString(facts), 240);
+  switch (fault) {
+    case ModuleFault::Untrusted:
+      return QCoreApplication::translate(
+                 "QrScan",
+                 "QR codes cannot be read: the program's module %1 is not used, as someone else "
+                 "could have put it there: %2.")
+          .arg(file, reason);
+    case ModuleFault::OtherBuild:
+      return QCoreApplication::translate(
+                 "QrScan",
+                 "QR codes cannot be read: the program's module %1 belongs to another build of "
+                 "Ventrask (the program was replaced while it ran). Start Ventrask again.")
+          .arg(file);
+    case ModuleFault::None:
+    case ModuleFault::Missing:
+    case ModuleFault::Broken:
+      break;
+  }
+  return QCoreApplication::translate(
+             "QrScan",
+             "QR codes cannot be read: the program's module %1 cannot be loaded (%2). "
+             "Reinstall Ventrask.")
+      .arg(file, reason);
 }
 
 QrCodes ReadQrCodes(const QImage& image) {
   QrCodes found;
   if (image.isNull() || qint64(image.width()) * image.height() > kQrMaxPixels) return found;
-  const VentraskQrRead read = QrReader(nullptr);
+  const VentraskQrRead read = QrReader();
   if (read == nullptr) return found;
   // The reader takes a view with the image's own stride: no packed second copy of 64 megapixels.
   // A grey image is read where it is (it is the caller's); a converted one is ours to wipe.

@@ -63,10 +63,6 @@
         <translation>%1 ist zu groß für die Suche nach einem QR-Code: %2 × %3 Pixel, mehr als %4 Megapixel.</translation>
     </message>
     <message>
-        <source>QR codes cannot be read: %1</source>
-        <translation>QR-Codes können nicht gelesen werden: %1</translation>
-    </message>
-    <message>
         <source>The file &quot;%1&quot; is too large to look for a QR code in (more than %2 MiB).</source>
         <translation>Die Datei „%1“ ist zu groß für die Suche nach einem QR-Code (mehr als %2 MiB).</translation>
     </message>
@@ -89,6 +85,18 @@
     <message>
         <source>%1 cannot be read as an image: it is not a PNG, JPEG, BMP, GIF or WebP picture.</source>
         <translation>%1 kann nicht als Bild gelesen werden: Es ist kein PNG-, JPEG-, BMP-, GIF- oder WebP-Bild.</translation>
+    </message>
+    <message>
+        <source>QR codes cannot be read: the program&apos;s module %1 is not used, as someone else could have put it there: %2.</source>
+        <translation>QR-Codes können nicht gelesen werden: Das Modul %1 des Programms wird nicht verwendet, da es jemand anderes dort abgelegt haben könnte: %2.</translation>
+    </message>
+    <message>
+        <source>QR codes cannot be read: the program&apos;s module %1 belongs to another build of Ventrask (the program was replaced while it ran). Start Ventrask again.</source>
+        <translation>QR-Codes können nicht gelesen werden: Das Modul %1 des Programms gehört zu einem anderen Build von Ventrask (das Programm wurde ersetzt, während es lief). Starten Sie Ventrask neu.</translation>
+    </message>
+    <message>
+        <source>QR codes cannot be read: the program&apos;s module %1 cannot be loaded (%2). Reinstall Ventrask.</source>
+        <translation>QR-Codes können nicht gelesen werden: Das Modul %1 des Programms kann nicht geladen werden (%2). Installieren Sie Ventrask neu.</translation>
     </message>
 </context>
 <context>

@@ -63,10 +63,6 @@
         <translation>%1 es demasiado grande para buscar un código QR: %2 × %3 píxeles, más de %4 megapíxeles.</translation>
     </message>
     <message>
-        <source>QR codes cannot be read: %1</source>
-        <translation>No se pueden leer códigos QR: %1</translation>
-    </message>
-    <message>
         <source>The file &quot;%1&quot; is too large to look for a QR code in (more than %2 MiB).</source>
         <translation>El archivo «%1» es demasiado grande para buscar un código QR (más de %2 MiB).</translation>
     </message>
@@ -89,6 +85,18 @@
     <message>
         <source>%1 cannot be read as an image: it is not a PNG, JPEG, BMP, GIF or WebP picture.</source>
         <translation>%1 no se puede leer como imagen: no es una imagen PNG, JPEG, BMP, GIF ni WebP.</translation>
+    </message>
+    <message>
+        <source>QR codes cannot be read: the program&apos;s module %1 is not used, as someone else could have put it there: %2.</source>
+        <translation>No se pueden leer códigos QR: el módulo %1 del programa no se usa, porque otra persona podría haberlo puesto ahí: %2.</translation>
+    </message>
+    <message>
+        <source>QR codes cannot be read: the program&apos;s module %1 belongs to another build of Ventrask (the program was replaced while it ran). Start Ventrask again.</source>
+        <translation>No se pueden leer códigos QR: el módulo %1 del programa pertenece a otra compilación de Ventrask (el programa se reemplazó mientras se ejecutaba). Vuelva a iniciar Ventrask.</translation>
+    </message>
+    <message>
+        <source>QR codes cannot be read: the program&apos;s module %1 cannot be loaded (%2). Reinstall Ventrask.</source>
+        <translation>No se pueden leer códigos QR: el módulo %1 del programa no se puede cargar (%2). Reinstale Ventrask.</translation>
     </message>
 </context>
 <context>

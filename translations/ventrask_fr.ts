@@ -63,10 +63,6 @@
         <translation>%1 est trop grande pour y chercher un code QR&#xa0;: %2 × %3 pixels, plus de %4 mégapixels.</translation>
     </message>
     <message>
-        <source>QR codes cannot be read: %1</source>
-        <translation>Les codes QR ne peuvent pas être lus&#xa0;: %1</translation>
-    </message>
-    <message>
         <source>The file &quot;%1&quot; is too large to look for a QR code in (more than %2 MiB).</source>
         <translation>Le fichier «&#xa0;%1&#xa0;» est trop grand pour y chercher un code QR (plus de %2 Mio).</translation>
     </message>
@@ -89,6 +85,18 @@
     <message>
         <source>%1 cannot be read as an image: it is not a PNG, JPEG, BMP, GIF or WebP picture.</source>
         <translation>%1 ne peut pas être lue comme image&#xa0;: ce n&apos;est pas une image PNG, JPEG, BMP, GIF ou WebP.</translation>
+    </message>
+    <message>
+        <source>QR codes cannot be read: the program&apos;s module %1 is not used, as someone else could have put it there: %2.</source>
+        <translation>Impossible de lire les codes QR : le module %1 du programme n’est pas utilisé, car quelqu’un d’autre a pu le placer là : %2.</translation>
+    </message>
+    <message>
+        <source>QR codes cannot be read: the program&apos;s module %1 belongs to another build of Ventrask (the program was replaced while it ran). Start Ventrask again.</source>
+        <translation>Impossible de lire les codes QR : le module %1 du programme appartient à une autre compilation de Ventrask (le programme a été remplacé pendant son exécution). Redémarrez Ventrask.</translation>
+    </message>
+    <message>
+        <source>QR codes cannot be read: the program&apos;s module %1 cannot be loaded (%2). Reinstall Ventrask.</source>
+        <translation>Impossible de lire les codes QR : le module %1 du programme ne peut pas être chargé (%2). Réinstallez Ventrask.</translation>
     </message>
 </context>
 <context>

@@ -63,10 +63,6 @@
         <translation>%1 è troppo grande per cercarvi un codice QR: %2 × %3 pixel, più di %4 megapixel.</translation>
     </message>
     <message>
-        <source>QR codes cannot be read: %1</source>
-        <translation>Impossibile leggere i codici QR: %1</translation>
-    </message>
-    <message>
         <source>The file &quot;%1&quot; is too large to look for a QR code in (more than %2 MiB).</source>
         <translation>Il file &quot;%1&quot; è troppo grande per cercarvi un codice QR (più di %2 MiB).</translation>
     </message>
@@ -89,6 +85,18 @@
     <message>
         <source>%1 cannot be read as an image: it is not a PNG, JPEG, BMP, GIF or WebP picture.</source>
         <translation>%1 non può essere letta come immagine: non è un&apos;immagine PNG, JPEG, BMP, GIF o WebP.</translation>
+    </message>
+    <message>
+        <source>QR codes cannot be read: the program&apos;s module %1 is not used, as someone else could have put it there: %2.</source>
+        <translation>Impossibile leggere i codici QR: il modulo %1 del programma non viene usato, perché qualcun altro potrebbe averlo messo lì: %2.</translation>
+    </message>
+    <message>
+        <source>QR codes cannot be read: the program&apos;s module %1 belongs to another build of Ventrask (the program was replaced while it ran). Start Ventrask again.</source>
+        <translation>Impossibile leggere i codici QR: il modulo %1 del programma appartiene a un’altra build di Ventrask (il programma è stato sostituito mentre era in esecuzione). Avvii di nuovo Ventrask.</translation>
+    </message>
+    <message>
+        <source>QR codes cannot be read: the program&apos;s module %1 cannot be loaded (%2). Reinstall Ventrask.</source>
+        <translation>Impossibile leggere i codici QR: il modulo %1 del programma non può essere caricato (%2). Reinstalli Ventrask.</translation>
     </message>
 </context>
 <context>

@@ -63,10 +63,6 @@
         <translation>%1 é grande demais para procurar um código QR: %2 × %3 pixels, mais de %4 megapixels.</translation>
     </message>
     <message>
-        <source>QR codes cannot be read: %1</source>
-        <translation>Não é possível ler códigos QR: %1</translation>
-    </message>
-    <message>
         <source>The file &quot;%1&quot; is too large to look for a QR code in (more than %2 MiB).</source>
         <translation>O arquivo &quot;%1&quot; é grande demais para procurar um código QR (mais de %2 MiB).</translation>
     </message>
@@ -89,6 +85,18 @@
     <message>
         <source>%1 cannot be read as an image: it is not a PNG, JPEG, BMP, GIF or WebP picture.</source>
         <translation>%1 não pode ser lida como imagem: não é uma imagem PNG, JPEG, BMP, GIF ou WebP.</translation>
+    </message>
+    <message>
+        <source>QR codes cannot be read: the program&apos;s module %1 is not used, as someone else could have put it there: %2.</source>
+        <translation>Não é possível ler códigos QR: o módulo %1 do programa não é usado, pois outra pessoa pode tê-lo colocado ali: %2.</translation>
+    </message>
+    <message>
+        <source>QR codes cannot be read: the program&apos;s module %1 belongs to another build of Ventrask (the program was replaced while it ran). Start Ventrask again.</source>
+        <translation>Não é possível ler códigos QR: o módulo %1 do programa pertence a outra compilação do Ventrask (o programa foi substituído enquanto era executado). Inicie o Ventrask novamente.</translation>
+    </message>
+    <message>
+        <source>QR codes cannot be read: the program&apos;s module %1 cannot be loaded (%2). Reinstall Ventrask.</source>
+        <translation>Não é possível ler códigos QR: o módulo %1 do programa não pode ser carregado (%2). Reinstale o Ventrask.</translation>
     </message>
 </context>
 <context>

@@ -117,15 +117,35 @@ std::string ElfBuildId(int fd) {
   return "";
 }
 
-void* ModuleSymbol(const char* file, const char* build, const char* symbol, std::string& problem) {
+void* ModuleSymbol(const char* file, const char* build, const char* symbol, std::string& problem,
+                   ModuleFault* fault, std::string* reason) {
   // dlerror()'s text belongs to the thread, but two first loads at once would still race for it.
   static std::mutex loading;
   const std::lock_guard<std::mutex> lock(loading);
-  const std::string head = std::string("The program's module ") + file;
+  const auto refuse = [&](ModuleFault kind, const std::string& why) -> void* {
+    const std::string head = std::string("The program's module ") + file;
+    switch (kind) {
+      case ModuleFault::Untrusted:
+        problem = head + " cannot be used: " + why + ".";
+        break;
+      case ModuleFault::OtherBuild:
+        problem = head +
+                  " belongs to another build of Ventrask than this program (the program was "
+                  "replaced while it ran: start it again).";
+        break;
+      case ModuleFault::None:
+      case ModuleFault::Missing:
+      case ModuleFault::Broken:
+        problem = head + " cannot be loaded: " + why + " (reinstall Ventrask).";
+        break;
+    }
+    if (fault != nullptr) *fault = kind;
+    if (reason != nullptr) *reason = why;
+    return nullptr;
+  };
   const std::string folder = ModuleFolder();
   if (folder.empty() || folder.front() != '/') {
-    problem = head + " cannot be found: the program's folder is unknown (reinstall Ventrask).";
-    return nullptr;
+    return refuse(ModuleFault::Missing, "the program's folder is unknown");
   }
   const std::string path = (folder == "/" ? "" : folder) + "/" + file;
 
@@ -133,40 +153,26 @@ void* ModuleSymbol(const char* file, const char* build, const char* symbol, std:
   const Fd dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   struct stat st {};
   if (!dir || fstat(dir.get(), &st) != 0) {
-    problem =
-        head + " cannot be loaded: " + folder + ": " + Reason(errno) + " (reinstall Ventrask).";
-    return nullptr;
+    return refuse(ModuleFault::Missing, folder + ": " + Reason(errno));
   }
   if (std::string why = UntrustedFolderReason(st, folder); !why.empty()) {
-    problem = head + " cannot be used: " + why + ".";
-    return nullptr;
+    return refuse(ModuleFault::Untrusted, why);
   }
   // O_NOFOLLOW: a link at the name is refused, wherever it points. O_NONBLOCK: a FIFO planted
   // there must not hold the open; what is not a regular file is refused below anyway.
   Fd fd(openat(dir.get(), file, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd) {
     const int error = errno;
-    problem = head + (error == ELOOP ? " cannot be used: " + path + " is a symbolic link."
-                                     : " cannot be loaded: " + path + ": " + Reason(error) +
-                                           " (reinstall Ventrask).");
-    return nullptr;
+    if (error == ELOOP) return refuse(ModuleFault::Untrusted, path + " is a symbolic link");
+    return refuse(ModuleFault::Missing, path + ": " + Reason(error));
   }
-  if (fstat(fd.get(), &st) != 0) {
-    problem = head + " cannot be loaded: " + path + ": " + Reason(errno) + " (reinstall Ventrask).";
-    return nullptr;
-  }
+  if (fstat(fd.get(), &st) != 0) return refuse(ModuleFault::Missing, path + ": " + Reason(errno));
   if (std::string why = UntrustedFileReason(st, path); !why.empty()) {
-    problem = head + " cannot be used: " + why + ".";
-    return nullptr;
+    return refuse(ModuleFault::Untrusted, why);
   }
   // A program still running after an upgrade would otherwise call into another build's module
   // through its own idea of it; the release number alone does not tell two builds apart.
-  if (ElfBuildId(fd.get()) != build) {
-    problem = head +
-              " belongs to another build of Ventrask than this program (the program was replaced "
-              "while it ran: start it again).";
-    return nullptr;
-  }
+  if (ElfBuildId(fd.get()) != build) return refuse(ModuleFault::OtherBuild, path);
 
   // The loader knows a module by every name it was opened with, and a module of the program's
   // has no soname: were a descriptor's number used again after the loader saw its
@@ -192,9 +198,7 @@ void* ModuleSymbol(const char* file, const char* build, const char* symbol, std:
     handle = dlopen(self.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
       const char* why = dlerror();
-      problem = head + " cannot be loaded: " + (why != nullptr ? why : "unknown reason") +
-                " (reinstall Ventrask).";
-      return nullptr;
+      return refuse(ModuleFault::Broken, why != nullptr ? why : "unknown reason");
     }
     loaded.push_back({st.st_dev, st.st_ino, handle});
     fd.release();
@@ -202,10 +206,10 @@ void* ModuleSymbol(const char* file, const char* build, const char* symbol, std:
   dlerror();
   void* address = dlsym(handle, symbol);
   if (address == nullptr) {
-    const char* why = dlerror();
-    problem = head + " lacks " + symbol + ": " + (why != nullptr ? why : "unknown reason") + ".";
     // The module stays loaded: another symbol of it may still be asked for.
-    return nullptr;
+    const char* why = dlerror();
+    return refuse(ModuleFault::Broken, std::string(symbol) + " is missing: " +
+                                           (why != nullptr ? why : "unknown reason"));
   }
   return address;
 }

@@ -22,13 +22,25 @@
 /// own and the build tree, or the system package's private library folder. Never relative.
 std::string ModuleFolder();
 
+/// Why a module cannot be used, for the words the user reads (they choose what to say to do).
+enum class ModuleFault {
+  None,
+  Missing,     ///< nothing at its path, or its folder cannot be opened: reinstall
+  Untrusted,   ///< someone else could have put it there: refused unread
+  OtherBuild,  ///< another build than this program's (replaced while it ran): start again
+  Broken,      ///< it does not load, or lacks what the program calls: reinstall
+};
+
 /// The address of `symbol` in the module `file` (a bare file name, "ventrask-qr.so", in
 /// ModuleFolder()), loading the module the first time; `build` is the GNU build id (hex) that
-/// the module file must carry. nullptr, with `problem` set to a sentence naming the module and
-/// why (the file is missing, untrusted, of another build, fails to load, or lacks the symbol),
-/// when it cannot be used; nothing of a refused file is loaded. A loaded module stays until
-/// exit. Any thread.
-void* ModuleSymbol(const char* file, const char* build, const char* symbol, std::string& problem);
+/// the module file must carry. nullptr, with `problem` set to an English sentence naming the
+/// module and why (the file is missing, untrusted, of another build, fails to load, or lacks the
+/// symbol), when it cannot be used; nothing of a refused file is loaded. `fault` (when given)
+/// receives the kind of refusal and `reason` (when given) the facts alone: the path and what the
+/// system, the folder-trust rule or the loader said. A loaded module stays until exit. Any
+/// thread.
+void* ModuleSymbol(const char* file, const char* build, const char* symbol, std::string& problem,
+                   ModuleFault* fault = nullptr, std::string* reason = nullptr);
 
 /// The GNU build id (lower-case hex) of the ELF file open at `fd`, read without loading it; ""
 /// when the file is no ELF object of this machine's class or carries none.
@@ -43,12 +55,14 @@ class ModuleFunction {
   ModuleFunction(const char* file, const char* build, const char* symbol)
       : file_(file), build_(build), symbol_(symbol) {}
 
-  /// The function, or nullptr with the reason in `problem` (when given).
-  Function Get(std::string* problem = nullptr) {
+  /// The function, or nullptr with the sentence in `problem`, the kind in `fault` and the facts
+  /// in `reason` (each when given).
+  Function Get(std::string* problem = nullptr, ModuleFault* fault = nullptr,
+               std::string* reason = nullptr) {
     Function function = found_.load();
     if (function != nullptr) return function;
     std::string why;
-    function = reinterpret_cast<Function>(ModuleSymbol(file_, build_, symbol_, why));
+    function = reinterpret_cast<Function>(ModuleSymbol(file_, build_, symbol_, why, fault, reason));
     if (function != nullptr) {
       found_.store(function);
     } else if (problem != nullptr) {

@@ -48,8 +48,9 @@ e2e_open_settings
 xdotool key --clearmodifiers Tab Tab space
 e2e_wait_menu || fail "the Scan QR code menu does not open"
 xdotool key --clearmodifiers c
-tree has label "QR codes cannot be read: The program's module ventrask-qr.so cannot be used: other \
-users can write in the folder $app_dir (mode 1777)." || fail "the scan does not say why the module is refused"
+tree has label "QR codes cannot be read: the program's module ventrask-qr.so is not used, as someone \
+else could have put it there: other users can write in the folder $app_dir (mode 1777)." ||
+  fail "the scan does not say why the module is refused"
 loaded=$(mapped "$reader")
 [[ -z "$loaded" ]] || fail "a planted module was loaded: $loaded"
 xdotool key --clearmodifiers Return

@@ -48,12 +48,15 @@ TEST(Module, FindsItsFunctionAndNamesASymbolItLacks) {
   void* answer = ModuleSymbol(kModule, kTestModuleBuild, kSymbol, problem);
   ASSERT_NE(answer, nullptr) << problem;
   EXPECT_EQ(reinterpret_cast<int (*)()>(answer)(), 42);
-  EXPECT_EQ(ModuleSymbol(kModule, kTestModuleBuild, "ventrask_test_answer_0", problem), nullptr);
-  EXPECT_EQ(problem.rfind("The program's module ventrask-test-module.so lacks "
-                          "ventrask_test_answer_0: ",
-                          0),
-            0u)
-      << problem;
+  ModuleFault fault = ModuleFault::None;
+  std::string reason;
+  EXPECT_EQ(
+      ModuleSymbol(kModule, kTestModuleBuild, "ventrask_test_answer_0", problem, &fault, &reason),
+      nullptr);
+  EXPECT_EQ(fault, ModuleFault::Broken);
+  EXPECT_EQ(reason.rfind("ventrask_test_answer_0 is missing: ", 0), 0u) << reason;
+  EXPECT_EQ(problem, "The program's module ventrask-test-module.so cannot be loaded: " + reason +
+                         " (reinstall Ventrask).");
   // The module stays usable after the refusal.
   EXPECT_NE(ModuleSymbol(kModule, kTestModuleBuild, kSymbol, problem), nullptr) << problem;
 }
@@ -82,67 +85,71 @@ TEST(Module, RefusesEveryFileOthersCouldHavePlantedBeforeAnyOfItRuns) {
     std::function<void(const std::string& folder, const std::string& module)> make;
     const char* build;   // the build the loader is asked for
     const char* reason;  // "" when the module loads
+    ModuleFault fault;
   } rows[] = {
       {"a world-writable sticky folder", false,
        [](const std::string& folder, const std::string& module) {
          Copy(BuiltModule(), module, 0755);
          ASSERT_EQ(chmod(folder.c_str(), 01777), 0);
        },
-       kTestModuleBuild, "cannot be used: other users can write in the folder "},
+       kTestModuleBuild, "cannot be used: other users can write in the folder ",
+       ModuleFault::Untrusted},
       {"a folder its group can write", true,
        [](const std::string& folder, const std::string& module) {
          Copy(BuiltModule(), module, 0755);
          ASSERT_EQ(chmod(folder.c_str(), 0775), 0);
          ASSERT_EQ(chown(folder.c_str(), -1, 65534), 0);  // nogroup: nobody's private group
        },
-       kTestModuleBuild, "cannot be used: other users can write in the folder "},
+       kTestModuleBuild, "cannot be used: other users can write in the folder ",
+       ModuleFault::Untrusted},
       {"a group-writable module file", false,
        [](const std::string&, const std::string& module) { Copy(BuiltModule(), module, 0775); },
-       kTestModuleBuild, "cannot be used: other users can write "},
+       kTestModuleBuild, "cannot be used: other users can write ", ModuleFault::Untrusted},
       {"a world-writable module file", false,
        [](const std::string&, const std::string& module) { Copy(BuiltModule(), module, 0757); },
-       kTestModuleBuild, "cannot be used: other users can write "},
+       kTestModuleBuild, "cannot be used: other users can write ", ModuleFault::Untrusted},
       {"a link to the real module", false,
        [](const std::string&, const std::string& module) {
          std::filesystem::create_symlink(BuiltModule(), module);
        },
-       kTestModuleBuild, "is a symbolic link"},
+       kTestModuleBuild, "is a symbolic link", ModuleFault::Untrusted},
       {"a folder at the name", false,
        [](const std::string&, const std::string& module) {
          ASSERT_EQ(mkdir(module.c_str(), 0700), 0);
        },
-       kTestModuleBuild, "is not a regular file"},
+       kTestModuleBuild, "is not a regular file", ModuleFault::Untrusted},
       {"a FIFO at the name", false,
        [](const std::string&, const std::string& module) {
          ASSERT_EQ(mkfifo(module.c_str(), 0600), 0);
        },
-       kTestModuleBuild, "is not a regular file"},
+       kTestModuleBuild, "is not a regular file", ModuleFault::Untrusted},
       {"another user's module file", true,
        [](const std::string&, const std::string& module) {
          Copy(BuiltModule(), module, 0755);
          ASSERT_EQ(chown(module.c_str(), 65534, 65534), 0);
        },
-       kTestModuleBuild, "belongs to another user (uid 65534)"},
+       kTestModuleBuild, "belongs to another user (uid 65534)", ModuleFault::Untrusted},
       {"a folder of another user's", true,
        [](const std::string& folder, const std::string& module) {
          Copy(BuiltModule(), module, 0755);
          ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
        },
-       kTestModuleBuild, "belongs to another user (uid 65534)"},
+       kTestModuleBuild, "belongs to another user (uid 65534)", ModuleFault::Untrusted},
       {"a module of another build", false,
        [](const std::string&, const std::string& module) { Copy(BuiltModule(), module, 0755); },
-       kQrModuleBuild, "belongs to another build of Ventrask than this program"},
+       kQrModuleBuild, "belongs to another build of Ventrask than this program",
+       ModuleFault::OtherBuild},
       {"nothing at the name", false, [](const std::string&, const std::string&) {},
-       kTestModuleBuild, "cannot be loaded: "},
+       kTestModuleBuild, "cannot be loaded: ", ModuleFault::Missing},
       {"the user's own copy, read-only for others", false,
        [](const std::string&, const std::string& module) { Copy(BuiltModule(), module, 0755); },
-       kTestModuleBuild, ""},
+       kTestModuleBuild, "", ModuleFault::None},
       {"root's copy", true,
        [](const std::string&, const std::string& module) {
          Copy(BuiltModule(), module, 0644);
          ASSERT_EQ(chown(module.c_str(), 0, 0), 0);
        },
-       kTestModuleBuild, ""},
+       kTestModuleBuild, "", ModuleFault::None},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -156,7 +163,9 @@ TEST(Module, RefusesEveryFileOthersCouldHavePlantedBeforeAnyOfItRuns) {
     const ScopedModuleFolderForTesting in(folder);
     unsetenv("VENTRASK_TEST_MODULE_RAN");
     std::string problem;
-    void* answer = ModuleSymbol(kModule, row.build, kSymbol, problem);
+    ModuleFault fault = ModuleFault::None;
+    void* answer = ModuleSymbol(kModule, row.build, kSymbol, problem, &fault);
+    EXPECT_EQ(fault, row.fault);
     if (row.reason[0] == '\0') {
       ASSERT_NE(answer, nullptr) << problem;
       EXPECT_TRUE(ModuleRan());

@@ -15,13 +15,13 @@ TEST(ModulesMissing, ScanningSaysQrCodesCannotBeReadAndFindsNothing) {
   TempFolder empty;
   const ScopedModuleFolderForTesting none(empty.path());
   const QString problem = QrReaderProblem();
-  EXPECT_TRUE(
-      problem.startsWith("QR codes cannot be read: The program's module ventrask-qr.so "
-                         "cannot be loaded: "))
+  const QString missing = QString::fromStdString(empty / "ventrask-qr.so");
+  // The path and the system's own reason, and what to do.
+  EXPECT_EQ(problem,
+            "QR codes cannot be read: the program's module ventrask-qr.so cannot be "
+            "loaded (" +
+                missing + ": No such file or directory). Reinstall Ventrask.")
       << problem.toStdString();
-  // The loader's own reason follows, and what to do.
-  EXPECT_TRUE(problem.contains("No such file")) << problem.toStdString();
-  EXPECT_TRUE(problem.endsWith(" (reinstall Ventrask).")) << problem.toStdString();
   QImage image(64, 64, QImage::Format_Grayscale8);
   image.fill(Qt::white);
   EXPECT_TRUE(ReadQrCodes(image).texts.empty());
