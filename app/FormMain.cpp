@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <utility>
 
 #include "about/FormAbout.h"
 #include "app/ClockWarning.h"
@@ -239,7 +240,9 @@ void TfrmMain::FormShow(QObject*) {
     // Only once the window is up: the keyring may prompt, and nothing here waits for the answer.
     QTimer::singleShot(0, this, [this] {
       DispatchGlibMainContext(this);
-      secretUnlock_->Start(appSettings);
+      if (!secretUnlock_->Start(appSettings, [this](bool) { RunCopyAfterUnlock(); })) {
+        RunCopyAfterUnlock();
+      }
     });
   }
 }
@@ -287,6 +290,20 @@ COtpRefresh::Outcome TfrmMain::CopyCode() {
   // code, the clipboard gets the empty field's text, as a copy of the field would.
   clipboard_->Copy(refresh_.Code());
   return outcome;
+}
+
+void TfrmMain::CopyAtStart(std::function<void(const std::string& why)> answered) {
+  if (appSettings.KeptSecretIsLocked() || secretUnlock_->Pending()) {
+    copyAfterUnlock_ = std::move(answered);
+    return;
+  }
+  answered(CopyOnRequest());
+}
+
+void TfrmMain::RunCopyAfterUnlock() {
+  if (!copyAfterUnlock_) return;
+  const auto answered = std::exchange(copyAfterUnlock_, {});
+  answered(CopyOnRequest());
 }
 
 std::string TfrmMain::CopyOnRequest() {

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPalette>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +68,11 @@ class TfrmMain : public QMainWindow {
   /// warning's); the warning box for a secret that is not base32 comes after the return, so the
   /// requester hears at once.
   std::string CopyOnRequest();
+
+  /// The copy of `ventrask --copy` in the program it started: as CopyOnRequest, but a secret the
+  /// start found locked in the keyring is waited for (its unlock runs after the first showing),
+  /// so the code of the secret the user unlocks is copied. `answered` gets the reason, or "".
+  void CopyAtStart(std::function<void(const std::string& why)> answered);
 
   /// The tray icon while it is shown; null when it is off or the desktop has no tray.
   CTrayIcon* TrayIcon() const { return tray_.get(); }
@@ -133,6 +139,9 @@ class TfrmMain : public QMainWindow {
   // The keyring unlock for a secret the read kept locked: its outcome reaches appSettings only
   // while the window exists.
   std::unique_ptr<SecretUnlock> secretUnlock_;
+  // A start's copy that waits for that unlock.
+  std::function<void(const std::string& why)> copyAfterUnlock_;
+  void RunCopyAfterUnlock();
 };
 
 extern TfrmMain* frmMain;

@@ -46,8 +46,9 @@ int main(int argc, char** argv) {
     // clipboard needs an owner that stays.
     if (line.copy) {
       QTimer::singleShot(0, frmMain, [] {
-        const std::string why = frmMain->CopyOnRequest();
-        if (!why.empty()) std::fprintf(stderr, "ventrask: no code was copied: %s\n", why.c_str());
+        frmMain->CopyAtStart([](const std::string& why) {
+          if (!why.empty()) std::fprintf(stderr, "ventrask: no code was copied: %s\n", why.c_str());
+        });
       });
     }
     app.Run();

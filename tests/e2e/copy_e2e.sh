@@ -95,4 +95,33 @@ kill -0 "$app_pid" || fail "the program did not stay to own the clipboard"
 if xdotool search --all --onlyvisible --pid "$app_pid" --name . >/dev/null 2>&1; then
   fail "a window came on the screen"
 fi
+
+# Nothing running, and the stored secret's keyring locked (a stand-in Secret Service whose prompt
+# the user answers by unlocking): the copy waits for the unlock and copies the opened secret's
+# code. The secret sealed with the stand-in's key (as in keyring_prompt_e2e.sh).
+locked_secret=GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ
+key_id=0123456789abcdef0123456789abcdef
+key=AwoRGB8mLTQ7QklQV15lbHN6gYiPlp2kq7K5wMfO1dw=
+sealed=ZGVmZ2hpamtsbW5vcHFyc3R1dnd4eXp7pu9VqtAByoYjoleVSABFW+et52921rCd4DE633AfH5+8x00luO5rcH3ekMyOIzQk
+e2e_install_copy
+printf '{ "Totp": { "Password": "ventrask-protected:2:ss:%s:%s", "StorePasswordInFile": true } }\n' \
+  "$key_id" "$sealed" >"$settings"
+chmod 600 "$settings"
+/usr/bin/python3 "$(dirname "$0")/../support/secret_service_standin.py" --prompt unlock \
+  --item "$key_id=$key" --calls "$app_dir/calls" &
+e2e_started+=($!)
+for _ in $(seq 100); do
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null |
+    grep -q 'boolean true' && break
+  sleep 0.1
+done
+"$app_dir/ventrask" --copy >"$app_dir/stdout" 2>&1 &
+app_pid=$!
+e2e_started+=("$app_pid")
+expected=$(e2e_reference_code "$locked_secret")
+e2e_wait_clipboard "$expected" "$(e2e_reference_code "$locked_secret")" ||
+  fail "locked keyring: clipboard '$(e2e_clipboard)', oathtool '$expected': $(cat "$app_dir/stdout")"
+grep -qx Prompt.Prompt "$app_dir/calls" || fail "locked keyring: no unlock prompt"
+[[ ! -s "$app_dir/stdout" ]] || fail "locked keyring: the program said: $(cat "$app_dir/stdout")"
 echo "copy: ok"
