@@ -38,6 +38,8 @@ done
 # (it has no run path, which the loader would search), as the very build the program expects.
 modules="usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/ventrask"
 [[ -f "$root/$modules/ventrask-qr.so" ]] || fail "the package lacks the module /$modules/ventrask-qr.so"
+module_files=$(find "$root/$modules" -mindepth 1 -printf '%f ')
+[[ "$module_files" == "ventrask-qr.so " ]] || fail "/$modules holds more than the QR module: $module_files"
 program_dynamic=$(readelf -dW "$root/usr/bin/ventrask")
 ! grep -qE 'RPATH|RUNPATH' <<<"$program_dynamic" ||
   fail "the program has a run path: $(grep -E 'RPATH|RUNPATH' <<<"$program_dynamic")"
