@@ -31,7 +31,8 @@ watcher_owned() {
 }
 
 start_panel() {
-  xfce4-panel >>"$app_dir/panel.log" 2>&1 &
+  # Without GTK's accessibility bridge, which would start a bus of its own for the panel.
+  NO_AT_BRIDGE=1 xfce4-panel >>"$app_dir/panel.log" 2>&1 &
   panel_pid=$!
   for _ in $(seq 150); do watcher_owned && return 0; sleep 0.1; done
   fail "the panel's tray did not come up: $(cat "$app_dir/panel.log")"
