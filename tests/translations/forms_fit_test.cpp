@@ -124,6 +124,18 @@ class FormsFit : public MainWindowFixture, public testing::WithParamInterface<Ca
     }
   }
 
+  // With VENTRASK_SCREENSHOTS=<folder>, each window checked is also saved there as a picture, to
+  // be looked at.
+  void Keep(QWidget* window, const QString& what) {
+    const QString folder = qEnvironmentVariable("VENTRASK_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    const QString name =
+        QString::fromStdString(testing::UnitTest::GetInstance()->current_test_info()->value_param()
+                                   ? CaseName({GetParam(), 0})
+                                   : "");
+    window->grab().save(QStringLiteral("%1/%2-%3.png").arg(folder, name, what));
+  }
+
   // Every visible control of `window` has the room its text asks for, inside the window, and the
   // window is inside the screen.
   void ExpectFits(QWidget* window) {
@@ -139,6 +151,11 @@ class FormsFit : public MainWindowFixture, public testing::WithParamInterface<Ca
         << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
         << " hint " << window->sizeHint().width() << "x" << window->sizeHint().height();
     ExpectTranslated(window->windowTitle(), name + " title");
+    if (auto* tabs = window->findChild<QTabWidget*>()) {
+      Keep(window, name + QString::number(tabs->currentIndex()));
+    } else {
+      Keep(window, name);
+    }
     ExpectActionsFit(window->actions(), name);
     for (QWidget* w : window->findChildren<QWidget*>()) {
       if (!w->isVisibleTo(window) || w->objectName().startsWith(QLatin1String("qt_")) ||
@@ -202,6 +219,7 @@ class FormsFit : public MainWindowFixture, public testing::WithParamInterface<Ca
     ExpectActionsFit(menu->actions(), where);
     menu->popup(QPoint(0, 0));
     EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+    Keep(menu, where);
     EXPECT_GE(menu->width(), menu->sizeHint().width());
     EXPECT_TRUE(menu->screen()->availableGeometry().contains(menu->geometry()));
     menu->hide();
@@ -271,6 +289,64 @@ TEST_P(FormsFit, ChooseTheAccount) {
 TEST_P(FormsFit, TrayMenu) {
   CTrayIcon tray({[] {}, [] {}, [] {}, [] {}});
   ExpectMenuFits(tray.Menu());
+}
+
+// On a dark palette the pictures the program draws and the About box's link are light.
+class DarkPalette : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    light_ = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Link, QColor(0x8a, 0xb4, 0xf8));
+    QApplication::setPalette(dark);
+    Start();
+  }
+  void TearDown() override {
+    MainWindowFixture::TearDown();
+    QApplication::setPalette(light_);
+  }
+
+ private:
+  QPalette light_;
+};
+
+// The mean lightness of the picture's visible pixels.
+int Lightness(const QIcon& icon) {
+  const QImage image = icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+  long sum = 0;
+  long count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      if (pixel.alpha() < 128) continue;
+      sum += pixel.lightness();
+      ++count;
+    }
+  }
+  return count == 0 ? 0 : int(sum / count);
+}
+
+TEST_F(DarkPalette, TheEyeAndTheLinkAreLight) {
+  frmSettings->settings = &appSettings;
+  frmSettings->show();
+  auto* eye = frmSettings->findChild<QAction*>("actShowSecret");
+  ASSERT_NE(eye, nullptr);
+  EXPECT_GT(Lightness(eye->icon()), 160) << "the eye \"Show the secret\"";
+  eye->trigger();
+  EXPECT_GT(Lightness(eye->icon()), 160) << "the eye \"Hide the secret\"";
+  frmSettings->hide();
+  frmAbout->show();
+  auto* link = frmAbout->findChild<QLabel*>("lblInfo2");
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->palette().color(QPalette::Link), QColor(0x8a, 0xb4, 0xf8));
+  frmAbout->hide();
 }
 
 const Case kCases[] = {
