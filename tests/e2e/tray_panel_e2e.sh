@@ -144,13 +144,18 @@ xdotool mousemove --window "$dialog" 264 232 click 1
 e2e_wait_unmapped "$dialog" || fail "Apply did not close the dialog"
 
 # The menu's copy goes from the clipboard after 2 s; another program's text copied meanwhile stays.
+# The code of the step that began during the copy is right too.
+expected=$(e2e_reference_code "$secret")
 tray click "$item_service" "$item_path" "Copy OTP to clipboard"
-e2e_wait_clipboard "$(e2e_reference_code "$secret")" || fail "the menu's copy: '$(e2e_clipboard)'"
+e2e_wait_clipboard "$expected" "$(e2e_reference_code "$secret")" ||
+  fail "the menu's copy: '$(e2e_clipboard)', not oathtool's $expected"
 for _ in $(seq 100); do [[ -z "$(e2e_clipboard)" ]] && break; sleep 0.1; done
 [[ -z "$(e2e_clipboard)" ]] || fail "the code is still on the clipboard"
 
+expected=$(e2e_reference_code "$secret")
 tray click "$item_service" "$item_path" "Copy OTP to clipboard"
-e2e_wait_clipboard "$(e2e_reference_code "$secret")" || fail "the second copy: '$(e2e_clipboard)'"
+e2e_wait_clipboard "$expected" "$(e2e_reference_code "$secret")" ||
+  fail "the second copy: '$(e2e_clipboard)', not oathtool's $expected"
 printf 'the user'"'"'s text' | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
 xclip_pid=$!
 e2e_wait_clipboard "the user's text" || fail "xclip did not take the clipboard"
