@@ -14,48 +14,10 @@
 #include "platform/desktop/GlobalShortcut.h"
 #include "platform/desktop/PortalShortcut.h"
 #include "tests/support/DesktopChecks.h"
+#include "tests/support/ShortcutsPortal.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
-
-const QString kPortal = "org.freedesktop.portal.Desktop";
-
-bool PortalOwned() {
-  return QDBusConnection::sessionBus().interface()->isServiceRegistered(kPortal).value();
-}
-
-// The stand-in portal for the life of the object; its calls go to `calls`.
-class Portal {
- public:
-  Portal(const std::string& calls, bool refuse = false) {
-    const std::string here = __FILE__;
-    const std::string script =
-        here.substr(0, here.rfind('/')) + "/../support/global_shortcuts_portal_standin.py";
-    QStringList arguments{QString::fromStdString(script), "--calls", QString::fromStdString(calls)};
-    if (refuse) arguments << "--refuse";
-    process_.start("/usr/bin/python3", arguments);
-    EXPECT_TRUE(WaitUntil(
-        [this] { return PortalOwned() || process_.state() == QProcess::NotRunning; }, 10000));
-    EXPECT_TRUE(PortalOwned()) << process_.readAllStandardError().toStdString();
-  }
-  ~Portal() {
-    process_.terminate();
-    process_.waitForFinished(5000);
-    WaitUntil([] { return !PortalOwned(); });
-  }
-
-  // Has the stand-in send Activated, as the portal ("portal") or from another peer ("impostor").
-  void Press(const QString& who) {
-    QDBusMessage press = QDBusMessage::createMethodCall(kPortal, "/org/freedesktop/portal/desktop",
-                                                        "org.ventrask.Test", "Press");
-    press << who;
-    EXPECT_EQ(QDBusConnection::sessionBus().call(press, QDBus::Block, 5000).type(),
-              QDBusMessage::ReplyMessage);
-  }
-
- private:
-  QProcess process_;
-};
 
 TEST(PortalTrigger, NamesKeysAsTheShortcutsSpecificationDoes) {
   const struct {
@@ -77,7 +39,7 @@ TEST(PortalTrigger, NamesKeysAsTheShortcutsSpecificationDoes) {
 // before any grab is tried; a function key alone is fine. (No X11 and no portal here, so a
 // key that passes is unsupported.)
 TEST(GlobalShortcut, AKeyAloneIsRefused) {
-  ASSERT_FALSE(PortalOwned());
+  ASSERT_FALSE(ShortcutsPortalOwned());
   GlobalShortcut shortcut("ventrask-test");
   const struct {
     const char* key;
@@ -99,14 +61,14 @@ TEST(GlobalShortcut, AKeyAloneIsRefused) {
 }
 
 TEST(PortalShortcut, NoPortalIsNoOffer) {
-  ASSERT_FALSE(PortalOwned());
+  ASSERT_FALSE(ShortcutsPortalOwned());
   EXPECT_FALSE(PortalShortcut::Offered());
 }
 
 TEST(PortalShortcut, BindsAndOnlyThePortalsSignalCopies) {
   TempFolder folder;
   const std::string calls = folder / "calls";
-  Portal portal(calls);
+  ShortcutsPortal portal(calls);
   ASSERT_TRUE(PortalShortcut::Offered());
 
   PortalShortcut shortcut("ventrask-test");
@@ -132,7 +94,7 @@ TEST(PortalShortcut, BindsAndOnlyThePortalsSignalCopies) {
 
 TEST(PortalShortcut, RefusalIsReported) {
   TempFolder folder;
-  Portal portal(folder / "calls", true);
+  ShortcutsPortal portal(folder / "calls", true);
   PortalShortcut shortcut("ventrask-test");
   QSignalSpy failed(&shortcut, &PortalShortcut::failed);
   shortcut.Bind(QKeySequence::fromString("Ctrl+Alt+O", QKeySequence::PortableText));
