@@ -20,22 +20,8 @@ install_with_password() {
 # Runs `ventrask --copy` of the copy in $app_dir; sets copy_status, and copy_err to its standard
 # error. Fails when it maps a window or runs over 10 s.
 run_copy() {
-  local pid
-  copy_status=""
-  "$app_dir/ventrask" --copy >"$app_dir/copy.out" 2>"$app_dir/copy.err" &
-  pid=$!
-  for _ in $(seq 100); do
-    if xdotool search --all --onlyvisible --pid "$pid" --name . >/dev/null 2>&1; then
-      kill "$pid" 2>/dev/null || true
-      fail "--copy opened a window"
-    fi
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid" && copy_status=0 || copy_status=$?
-      break
-    fi
-    sleep 0.1
-  done
-  [[ -n "$copy_status" ]] || { kill "$pid"; fail "--copy did not end"; }
+  copy_status=$(e2e_run_windowless --copy "$app_dir/copy.out" "$app_dir/copy.err" \
+    "$app_dir/ventrask" --copy)
   copy_err=$(cat "$app_dir/copy.err")
   [[ ! -s "$app_dir/copy.out" ]] || fail "--copy wrote to standard output: $(cat "$app_dir/copy.out")"
 }

@@ -194,3 +194,30 @@ e2e_other_program() {
   xdotool windowactivate --sync "$other_window" 2>/dev/null || xdotool windowfocus --sync "$other_window"
   e2e_wait_active "$other_window" || fail "xmessage does not get the keyboard"
 }
+
+# Runs the command $4... with standard output to the file $2 and standard error to $3 (the same
+# file may be given twice), waits up to 10 s for it to end and prints its exit status; fails when
+# it maps a window meanwhile or does not end. $1 names it in the failure. Call it in $(...).
+e2e_run_windowless() {
+  local what=$1 out=$2 err=$3 pid
+  shift 3
+  if [[ "$out" == "$err" ]]; then
+    "$@" >"$out" 2>&1 &
+  else
+    "$@" >"$out" 2>"$err" &
+  fi
+  pid=$!
+  for _ in $(seq 100); do
+    if xdotool search --all --onlyvisible --pid "$pid" --name . >/dev/null 2>&1; then
+      kill "$pid" 2>/dev/null || true
+      fail "$what opened a window"
+    fi
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid" && echo 0 || echo $?
+      return 0
+    fi
+    sleep 0.1
+  done
+  kill "$pid"
+  fail "$what did not end"
+}

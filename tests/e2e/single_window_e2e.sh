@@ -9,23 +9,9 @@ set -euo pipefail
 # Runs the copy in $1 again and waits for it to end; prints its exit status. It must not map a
 # window while it runs.
 second_start() {
-  local dir=$1 pid status=""
+  local dir=$1
   shift
-  env "$@" "$dir/ventrask" >"$dir/second.out" 2>&1 &
-  pid=$!
-  for _ in $(seq 100); do
-    if xdotool search --all --onlyvisible --pid "$pid" --name . >/dev/null 2>&1; then
-      kill "$pid" 2>/dev/null || true
-      fail "the second start opened a window"
-    fi
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid" && status=0 || status=$?
-      break
-    fi
-    sleep 0.1
-  done
-  [[ -n "$status" ]] || { kill "$pid"; fail "the second start did not end"; }
-  echo "$status"
+  e2e_run_windowless "the second start" "$dir/second.out" "$dir/second.out" env "$@" "$dir/ventrask"
 }
 
 e2e_install_copy
