@@ -47,39 +47,38 @@ bool OneOf(const std::array<std::string_view, N>& names, std::string_view name) 
   return false;
 }
 
-QString Tr(const char* text) { return QCoreApplication::translate("CommandLine", text); }
-
 std::string UsageText() {
-  const QString text =
-      Tr("Usage: %1 [options]\n"
-         "Shows the current one-time password (TOTP, RFC 6238) of one secret, counts down its\n"
-         "validity, refreshes it and copies it to the clipboard. Arguments that are not options "
-         "are\nignored.\n"
-         "\n"
-         "Options:\n"
-         "  -h, --help     Displays this help.\n"
-         "  -v, --version  Displays version information.\n"
-         "  --minimized    Starts with the window minimised, or in the system tray when its "
-         "icon is on.\n"
-         "  --copy         Copies the current code to the clipboard, as \"Copy OTP to "
-         "clipboard\" does,\n"
-         "                 in the program already running for the settings file (its window "
-         "is not\n"
-         "                 raised), or in one started minimised for it. Exit status 0 when "
-         "the code\n"
-         "                 was copied; 1 when no code can be made (no secret, or one that is "
-         "not\n"
-         "                 base32) or there is no display, with the reason on standard error.\n"
-         "  --print        Prints the current code on standard output; needs no display. Exit "
-         "status\n"
-         "                 0 when it was printed; 1 when there is no secret stored, it is not "
-         "base32,\n"
-         "                 it cannot be opened now (a locked keyring is not unlocked) or the "
-         "settings\n"
-         "                 file cannot be read, with the reason on standard error.\n"
-         "\n"
-         "Qt's own options (-style, -stylesheet, -reverse, -platform, -display, -session ...) "
-         "are\npassed to Qt.\n");
+  const QString text = QCoreApplication::translate(
+      "CommandLine",
+      "Usage: %1 [options]\n"
+      "Shows the current one-time password (TOTP, RFC 6238) of one secret, counts down its\n"
+      "validity, refreshes it and copies it to the clipboard. Arguments that are not options "
+      "are\nignored.\n"
+      "\n"
+      "Options:\n"
+      "  -h, --help     Displays this help.\n"
+      "  -v, --version  Displays version information.\n"
+      "  --minimized    Starts with the window minimised, or in the system tray when its "
+      "icon is on.\n"
+      "  --copy         Copies the current code to the clipboard, as \"Copy OTP to "
+      "clipboard\" does,\n"
+      "                 in the program already running for the settings file (its window "
+      "is not\n"
+      "                 raised), or in one started minimised for it. Exit status 0 when "
+      "the code\n"
+      "                 was copied; 1 when no code can be made (no secret, or one that is "
+      "not\n"
+      "                 base32) or there is no display, with the reason on standard error.\n"
+      "  --print        Prints the current code on standard output; needs no display. Exit "
+      "status\n"
+      "                 0 when it was printed; 1 when there is no secret stored, it is not "
+      "base32,\n"
+      "                 it cannot be opened now (a locked keyring is not unlocked) or the "
+      "settings\n"
+      "                 file cannot be read, with the reason on standard error.\n"
+      "\n"
+      "Qt's own options (-style, -stylesheet, -reverse, -platform, -display, -session ...) "
+      "are\npassed to Qt.\n");
   return text.arg(QStringLiteral("ventrask")).toStdString();
 }
 
@@ -133,7 +132,9 @@ void ForgetPlatformChoice() { unsetenv("QT_QPA_PLATFORM"); }
 std::optional<int> HandleCommandLine(const CommandLine& line) {
   for (const std::string& word : line.unknown) {
     const std::string text =
-        Tr("Unknown option %1, ignored.\n").arg(QString::fromLocal8Bit(word.c_str())).toStdString();
+        QCoreApplication::translate("CommandLine", "Unknown option %1, ignored.\n")
+            .arg(QString::fromLocal8Bit(word.c_str()))
+            .toStdString();
     std::fputs(text.c_str(), stderr);
   }
   if (line.help || line.version) {
@@ -144,8 +145,10 @@ std::optional<int> HandleCommandLine(const CommandLine& line) {
   if (line.print) return PrintCode();
   if (NoDisplay()) {
     const std::string text =
-        Tr("ventrask: no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set "
-           "(start it in a desktop session)\n")
+        QCoreApplication::translate(
+            "CommandLine",
+            "ventrask: no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set "
+            "(start it in a desktop session)\n")
             .toStdString();
     std::fputs(text.c_str(), stderr);
     return 1;

@@ -16,8 +16,6 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("PrintCode", text); }
-
 // The settings read says in the log why it could not take the file or open the secret; those
 // lines, which never hold the secret, are the reason --print gives.
 class ReadLines {
@@ -49,11 +47,14 @@ int PrintCodeOf(Settings& settings, int readStatus, const std::string& readLines
   if (settings.Totp.Password.empty()) {
     if (!readLines.empty()) return Fail(QString::fromStdString(readLines));
     if (readStatus == 2) {
-      return Fail(Tr("no secret is stored: there is no settings file %1")
+      return Fail(QCoreApplication::translate("PrintCode",
+                                              "no secret is stored: there is no settings file %1")
                       .arg(QString::fromStdString(file)));
     }
-    return Fail(Tr("no secret is stored in %1: open the program's settings, enter the secret "
-                   "and tick \"Store password in settings file (protected)\"")
+    return Fail(QCoreApplication::translate(
+                    "PrintCode",
+                    "no secret is stored in %1: open the program's settings, enter the secret "
+                    "and tick \"Store password in settings file (protected)\"")
                     .arg(QString::fromStdString(file)));
   }
   std::string code;
@@ -62,14 +63,16 @@ int PrintCodeOf(Settings& settings, int readStatus, const std::string& readLines
     case TotpStatus::Ok:
       break;
     case TotpStatus::NoPassword:
-      return Fail(Tr("no secret is stored"));
+      return Fail(QCoreApplication::translate("PrintCode", "no secret is stored"));
     case TotpStatus::NotBase32:
       return Fail(QStringLiteral("Failed to decode password as base32."));
   }
   code += '\n';
   const bool written = std::fputs(code.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
   WipeSecret(code);
-  if (!written) return Fail(Tr("the code cannot be written to standard output"));
+  if (!written)
+    return Fail(
+        QCoreApplication::translate("PrintCode", "the code cannot be written to standard output"));
   return 0;
 }
 

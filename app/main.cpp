@@ -1,7 +1,9 @@
 // The program's entry point. Of the command line it reads only its own options (CommandLine.h);
 // Qt's own reach the application object.
+#include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -19,7 +21,16 @@
 int main(int argc, char** argv) {
   KeepMemoryPrivate();  // before anything can hold the secret
   const CommandLine line = ReadCommandLine(argc, argv);
-  if (const std::optional<int> done = HandleCommandLine(line)) return *done;
+  {
+    // What the command line prints comes before the application object: only then, a core
+    // application of its own carries the user's language.
+    std::optional<QCoreApplication> words;
+    if (line.help || line.print || !line.unknown.empty() || NoDisplay()) {
+      words.emplace(argc, argv);
+      InstallUserTranslations();
+    }
+    if (const std::optional<int> done = HandleCommandLine(line)) return *done;
+  }
   // Before anything connects to the session bus: one that does not answer is left out.
   const SessionBusCheck bus = UseSessionBusOnlyIfItAnswers();
   const bool choseX11 = PreferX11();

@@ -50,10 +50,92 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: %1 [options]
+Shows the current one-time password (TOTP, RFC 6238) of one secret, counts down its
+validity, refreshes it and copies it to the clipboard. Arguments that are not options are
+ignored.
+
+Options:
+  -h, --help     Displays this help.
+  -v, --version  Displays version information.
+  --minimized    Starts with the window minimised, or in the system tray when its icon is on.
+  --copy         Copies the current code to the clipboard, as &quot;Copy OTP to clipboard&quot; does,
+                 in the program already running for the settings file (its window is not
+                 raised), or in one started minimised for it. Exit status 0 when the code
+                 was copied; 1 when no code can be made (no secret, or one that is not
+                 base32) or there is no display, with the reason on standard error.
+  --print        Prints the current code on standard output; needs no display. Exit status
+                 0 when it was printed; 1 when there is no secret stored, it is not base32,
+                 it cannot be opened now (a locked keyring is not unlocked) or the settings
+                 file cannot be read, with the reason on standard error.
+
+Qt&apos;s own options (-style, -stylesheet, -reverse, -platform, -display, -session ...) are
+passed to Qt.
+</source>
+        <translation>Aufruf: %1 [Optionen]
+Zeigt das aktuelle Einmalpasswort (TOTP, RFC 6238) eines geheimen Schlüssels, zählt seine
+Gültigkeit herunter, erneuert es und kopiert es in die Zwischenablage. Argumente, die keine
+Optionen sind, werden ignoriert.
+
+Optionen:
+  -h, --help     Zeigt diese Hilfe an.
+  -v, --version  Zeigt die Versionsinformationen an.
+  --minimized    Startet mit minimiertem Fenster, oder im Infobereich, wenn sein Symbol an ist.
+  --copy         Kopiert den aktuellen Code in die Zwischenablage, wie „OTP in die
+                 Zwischenablage kopieren“, im Programm, das für die Einstellungsdatei schon
+                 läuft (sein Fenster wird nicht nach vorn geholt), oder in einem dafür
+                 minimiert gestarteten. Rückgabewert 0, wenn der Code kopiert wurde; 1, wenn
+                 kein Code erzeugt werden kann (kein geheimer Schlüssel, oder einer, der nicht
+                 Base32 ist) oder keine Anzeige da ist, mit dem Grund auf der Standardfehlerausgabe.
+  --print        Gibt den aktuellen Code auf der Standardausgabe aus; braucht keine Anzeige.
+                 Rückgabewert 0, wenn er ausgegeben wurde; 1, wenn kein geheimer Schlüssel
+                 gespeichert ist, er nicht Base32 ist, er jetzt nicht geöffnet werden kann (ein
+                 gesperrter Schlüsselbund wird nicht entsperrt) oder die Einstellungsdatei nicht
+                 gelesen werden kann, mit dem Grund auf der Standardfehlerausgabe.
+
+Qts eigene Optionen (-style, -stylesheet, -reverse, -platform, -display, -session ...) werden
+an Qt weitergegeben.
+</translation>
+    </message>
+    <message>
+        <source>Unknown option %1, ignored.
+</source>
+        <translation>Unbekannte Option %1, ignoriert.
+</translation>
+    </message>
+    <message>
+        <source>ventrask: no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set (start it in a desktop session)
+</source>
+        <translation>ventrask: keine Anzeige, auf der ein Fenster geöffnet werden kann: Weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt (starten Sie es in einer Arbeitsumgebung)
+</translation>
+    </message>
+</context>
+<context>
     <name>PortalShortcut</name>
     <message>
         <source>Copy the one-time password</source>
         <translation>Das Einmalpasswort kopieren</translation>
+    </message>
+</context>
+<context>
+    <name>PrintCode</name>
+    <message>
+        <source>no secret is stored: there is no settings file %1</source>
+        <translation>es ist kein geheimer Schlüssel gespeichert: Es gibt keine Einstellungsdatei %1</translation>
+    </message>
+    <message>
+        <source>no secret is stored in %1: open the program&apos;s settings, enter the secret and tick &quot;Store password in settings file (protected)&quot;</source>
+        <translation>in %1 ist kein geheimer Schlüssel gespeichert: Öffnen Sie die Einstellungen des Programms, geben Sie den Schlüssel ein und kreuzen Sie „Passwort in der Einstellungsdatei speichern (geschützt)“ an</translation>
+    </message>
+    <message>
+        <source>no secret is stored</source>
+        <translation>es ist kein geheimer Schlüssel gespeichert</translation>
+    </message>
+    <message>
+        <source>the code cannot be written to standard output</source>
+        <translation>der Code kann nicht auf die Standardausgabe geschrieben werden</translation>
     </message>
 </context>
 <context>

@@ -50,10 +50,92 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: %1 [options]
+Shows the current one-time password (TOTP, RFC 6238) of one secret, counts down its
+validity, refreshes it and copies it to the clipboard. Arguments that are not options are
+ignored.
+
+Options:
+  -h, --help     Displays this help.
+  -v, --version  Displays version information.
+  --minimized    Starts with the window minimised, or in the system tray when its icon is on.
+  --copy         Copies the current code to the clipboard, as &quot;Copy OTP to clipboard&quot; does,
+                 in the program already running for the settings file (its window is not
+                 raised), or in one started minimised for it. Exit status 0 when the code
+                 was copied; 1 when no code can be made (no secret, or one that is not
+                 base32) or there is no display, with the reason on standard error.
+  --print        Prints the current code on standard output; needs no display. Exit status
+                 0 when it was printed; 1 when there is no secret stored, it is not base32,
+                 it cannot be opened now (a locked keyring is not unlocked) or the settings
+                 file cannot be read, with the reason on standard error.
+
+Qt&apos;s own options (-style, -stylesheet, -reverse, -platform, -display, -session ...) are
+passed to Qt.
+</source>
+        <translation>Uso: %1 [opciones]
+Muestra la contraseña de un solo uso actual (TOTP, RFC 6238) de un secreto, cuenta atrás su
+validez, la renueva y la copia al portapapeles. Los argumentos que no son opciones se ignoran.
+
+Opciones:
+  -h, --help     Muestra esta ayuda.
+  -v, --version  Muestra la información de la versión.
+  --minimized    Inicia con la ventana minimizada, o en la bandeja del sistema cuando su icono
+                 está activado.
+  --copy         Copia el código actual al portapapeles, como hace «Copiar OTP al
+                 portapapeles», en el programa que ya se ejecuta para el archivo de
+                 configuración (su ventana no pasa al frente), o en uno iniciado minimizado
+                 para él. Estado de salida 0 cuando se copió el código; 1 cuando no se puede
+                 generar ningún código (no hay secreto, o no es base32) o no hay pantalla, con
+                 el motivo en la salida de error estándar.
+  --print        Escribe el código actual en la salida estándar; no necesita pantalla. Estado
+                 de salida 0 cuando se escribió; 1 cuando no hay ningún secreto guardado, no es
+                 base32, no se puede abrir ahora (un depósito de claves bloqueado no se
+                 desbloquea) o no se puede leer el archivo de configuración, con el motivo en la
+                 salida de error estándar.
+
+Las opciones propias de Qt (-style, -stylesheet, -reverse, -platform, -display, -session ...)
+se pasan a Qt.
+</translation>
+    </message>
+    <message>
+        <source>Unknown option %1, ignored.
+</source>
+        <translation>Opción desconocida %1, ignorada.
+</translation>
+    </message>
+    <message>
+        <source>ventrask: no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set (start it in a desktop session)
+</source>
+        <translation>ventrask: no hay pantalla en la que abrir una ventana: no está definida ni DISPLAY ni WAYLAND_DISPLAY (inícielo en una sesión de escritorio)
+</translation>
+    </message>
+</context>
+<context>
     <name>PortalShortcut</name>
     <message>
         <source>Copy the one-time password</source>
         <translation>Copiar la contraseña de un solo uso</translation>
+    </message>
+</context>
+<context>
+    <name>PrintCode</name>
+    <message>
+        <source>no secret is stored: there is no settings file %1</source>
+        <translation>no hay ningún secreto guardado: no existe el archivo de configuración %1</translation>
+    </message>
+    <message>
+        <source>no secret is stored in %1: open the program&apos;s settings, enter the secret and tick &quot;Store password in settings file (protected)&quot;</source>
+        <translation>no hay ningún secreto guardado en %1: abra la configuración del programa, introduzca el secreto y marque «Guardar la contraseña en el archivo de configuración (protegida)»</translation>
+    </message>
+    <message>
+        <source>no secret is stored</source>
+        <translation>no hay ningún secreto guardado</translation>
+    </message>
+    <message>
+        <source>the code cannot be written to standard output</source>
+        <translation>no se puede escribir el código en la salida estándar</translation>
     </message>
 </context>
 <context>

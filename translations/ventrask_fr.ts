@@ -50,10 +50,93 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: %1 [options]
+Shows the current one-time password (TOTP, RFC 6238) of one secret, counts down its
+validity, refreshes it and copies it to the clipboard. Arguments that are not options are
+ignored.
+
+Options:
+  -h, --help     Displays this help.
+  -v, --version  Displays version information.
+  --minimized    Starts with the window minimised, or in the system tray when its icon is on.
+  --copy         Copies the current code to the clipboard, as &quot;Copy OTP to clipboard&quot; does,
+                 in the program already running for the settings file (its window is not
+                 raised), or in one started minimised for it. Exit status 0 when the code
+                 was copied; 1 when no code can be made (no secret, or one that is not
+                 base32) or there is no display, with the reason on standard error.
+  --print        Prints the current code on standard output; needs no display. Exit status
+                 0 when it was printed; 1 when there is no secret stored, it is not base32,
+                 it cannot be opened now (a locked keyring is not unlocked) or the settings
+                 file cannot be read, with the reason on standard error.
+
+Qt&apos;s own options (-style, -stylesheet, -reverse, -platform, -display, -session ...) are
+passed to Qt.
+</source>
+        <translation>Utilisation&#xa0;: %1 [options]
+Affiche le mot de passe à usage unique actuel (TOTP, RFC 6238) d&apos;un secret, décompte sa
+validité, le renouvelle et le copie dans le presse-papiers. Les arguments qui ne sont pas des
+options sont ignorés.
+
+Options&#xa0;:
+  -h, --help     Affiche cette aide.
+  -v, --version  Affiche les informations de version.
+  --minimized    Démarre avec la fenêtre réduite, ou dans la zone de notification quand son
+                 icône est activée.
+  --copy         Copie le code actuel dans le presse-papiers, comme «&#xa0;Copier l&apos;OTP dans le
+                 presse-papiers&#xa0;», dans le programme déjà lancé pour le fichier de paramètres
+                 (sa fenêtre n&apos;est pas mise au premier plan), ou dans un programme lancé réduit
+                 pour lui. Code de sortie 0 quand le code a été copié&#xa0;; 1 quand aucun code ne
+                 peut être produit (pas de secret, ou un secret qui n&apos;est pas en base32) ou
+                 qu&apos;il n&apos;y a pas d&apos;affichage, avec la raison sur la sortie d&apos;erreur standard.
+  --print        Écrit le code actuel sur la sortie standard&#xa0;; n&apos;a besoin d&apos;aucun affichage.
+                 Code de sortie 0 quand il a été écrit&#xa0;; 1 quand aucun secret n&apos;est enregistré,
+                 qu&apos;il n&apos;est pas en base32, qu&apos;il ne peut pas être ouvert maintenant (un
+                 trousseau verrouillé n&apos;est pas déverrouillé) ou que le fichier de paramètres ne
+                 peut pas être lu, avec la raison sur la sortie d&apos;erreur standard.
+
+Les options propres à Qt (-style, -stylesheet, -reverse, -platform, -display, -session ...)
+sont transmises à Qt.
+</translation>
+    </message>
+    <message>
+        <source>Unknown option %1, ignored.
+</source>
+        <translation>Option inconnue %1, ignorée.
+</translation>
+    </message>
+    <message>
+        <source>ventrask: no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set (start it in a desktop session)
+</source>
+        <translation>ventrask&#xa0;: aucun affichage où ouvrir une fenêtre&#xa0;: ni DISPLAY ni WAYLAND_DISPLAY n&apos;est défini (lancez-le dans une session de bureau)
+</translation>
+    </message>
+</context>
+<context>
     <name>PortalShortcut</name>
     <message>
         <source>Copy the one-time password</source>
         <translation>Copier le mot de passe à usage unique</translation>
+    </message>
+</context>
+<context>
+    <name>PrintCode</name>
+    <message>
+        <source>no secret is stored: there is no settings file %1</source>
+        <translation>aucun secret n&apos;est enregistré&#xa0;: il n&apos;y a pas de fichier de paramètres %1</translation>
+    </message>
+    <message>
+        <source>no secret is stored in %1: open the program&apos;s settings, enter the secret and tick &quot;Store password in settings file (protected)&quot;</source>
+        <translation>aucun secret n&apos;est enregistré dans %1&#xa0;: ouvrez les paramètres du programme, saisissez le secret et cochez «&#xa0;Enregistrer le mot de passe dans le fichier de paramètres (protégé)&#xa0;»</translation>
+    </message>
+    <message>
+        <source>no secret is stored</source>
+        <translation>aucun secret n&apos;est enregistré</translation>
+    </message>
+    <message>
+        <source>the code cannot be written to standard output</source>
+        <translation>le code ne peut pas être écrit sur la sortie standard</translation>
     </message>
 </context>
 <context>

@@ -50,10 +50,93 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: %1 [options]
+Shows the current one-time password (TOTP, RFC 6238) of one secret, counts down its
+validity, refreshes it and copies it to the clipboard. Arguments that are not options are
+ignored.
+
+Options:
+  -h, --help     Displays this help.
+  -v, --version  Displays version information.
+  --minimized    Starts with the window minimised, or in the system tray when its icon is on.
+  --copy         Copies the current code to the clipboard, as &quot;Copy OTP to clipboard&quot; does,
+                 in the program already running for the settings file (its window is not
+                 raised), or in one started minimised for it. Exit status 0 when the code
+                 was copied; 1 when no code can be made (no secret, or one that is not
+                 base32) or there is no display, with the reason on standard error.
+  --print        Prints the current code on standard output; needs no display. Exit status
+                 0 when it was printed; 1 when there is no secret stored, it is not base32,
+                 it cannot be opened now (a locked keyring is not unlocked) or the settings
+                 file cannot be read, with the reason on standard error.
+
+Qt&apos;s own options (-style, -stylesheet, -reverse, -platform, -display, -session ...) are
+passed to Qt.
+</source>
+        <translation>Uso: %1 [opzioni]
+Mostra la password monouso attuale (TOTP, RFC 6238) di un segreto, conta alla rovescia la sua
+validità, la rinnova e la copia negli appunti. Gli argomenti che non sono opzioni vengono
+ignorati.
+
+Opzioni:
+  -h, --help     Mostra questo aiuto.
+  -v, --version  Mostra le informazioni sulla versione.
+  --minimized    Si avvia con la finestra ridotta a icona, o nell&apos;area di notifica quando la sua
+                 icona è attiva.
+  --copy         Copia il codice attuale negli appunti, come fa &quot;Copia OTP negli appunti&quot;, nel
+                 programma già in esecuzione per il file delle impostazioni (la sua finestra
+                 non viene portata in primo piano), o in uno avviato ridotto a icona per esso.
+                 Stato di uscita 0 quando il codice è stato copiato; 1 quando non si può
+                 generare alcun codice (nessun segreto, o uno non in base32) o non c&apos;è uno
+                 schermo, con il motivo sullo standard error.
+  --print        Scrive il codice attuale sullo standard output; non ha bisogno di uno schermo.
+                 Stato di uscita 0 quando è stato scritto; 1 quando nessun segreto è salvato,
+                 non è in base32, non può essere aperto ora (un portachiavi bloccato non viene
+                 sbloccato) o il file delle impostazioni non può essere letto, con il motivo
+                 sullo standard error.
+
+Le opzioni proprie di Qt (-style, -stylesheet, -reverse, -platform, -display, -session ...)
+vengono passate a Qt.
+</translation>
+    </message>
+    <message>
+        <source>Unknown option %1, ignored.
+</source>
+        <translation>Opzione sconosciuta %1, ignorata.
+</translation>
+    </message>
+    <message>
+        <source>ventrask: no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set (start it in a desktop session)
+</source>
+        <translation>ventrask: nessuno schermo su cui aprire una finestra: né DISPLAY né WAYLAND_DISPLAY sono impostate (avvialo in una sessione del desktop)
+</translation>
+    </message>
+</context>
+<context>
     <name>PortalShortcut</name>
     <message>
         <source>Copy the one-time password</source>
         <translation>Copia la password monouso</translation>
+    </message>
+</context>
+<context>
+    <name>PrintCode</name>
+    <message>
+        <source>no secret is stored: there is no settings file %1</source>
+        <translation>nessun segreto è salvato: non esiste il file delle impostazioni %1</translation>
+    </message>
+    <message>
+        <source>no secret is stored in %1: open the program&apos;s settings, enter the secret and tick &quot;Store password in settings file (protected)&quot;</source>
+        <translation>nessun segreto è salvato in %1: apri le impostazioni del programma, inserisci il segreto e spunta &quot;Salva la password nel file delle impostazioni (protetta)&quot;</translation>
+    </message>
+    <message>
+        <source>no secret is stored</source>
+        <translation>nessun segreto è salvato</translation>
+    </message>
+    <message>
+        <source>the code cannot be written to standard output</source>
+        <translation>il codice non può essere scritto sullo standard output</translation>
     </message>
 </context>
 <context>

@@ -50,10 +50,93 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: %1 [options]
+Shows the current one-time password (TOTP, RFC 6238) of one secret, counts down its
+validity, refreshes it and copies it to the clipboard. Arguments that are not options are
+ignored.
+
+Options:
+  -h, --help     Displays this help.
+  -v, --version  Displays version information.
+  --minimized    Starts with the window minimised, or in the system tray when its icon is on.
+  --copy         Copies the current code to the clipboard, as &quot;Copy OTP to clipboard&quot; does,
+                 in the program already running for the settings file (its window is not
+                 raised), or in one started minimised for it. Exit status 0 when the code
+                 was copied; 1 when no code can be made (no secret, or one that is not
+                 base32) or there is no display, with the reason on standard error.
+  --print        Prints the current code on standard output; needs no display. Exit status
+                 0 when it was printed; 1 when there is no secret stored, it is not base32,
+                 it cannot be opened now (a locked keyring is not unlocked) or the settings
+                 file cannot be read, with the reason on standard error.
+
+Qt&apos;s own options (-style, -stylesheet, -reverse, -platform, -display, -session ...) are
+passed to Qt.
+</source>
+        <translation>Uso: %1 [opções]
+Mostra a senha de uso único atual (TOTP, RFC 6238) de um segredo, faz a contagem regressiva
+da sua validade, renova-a e copia-a para a área de transferência. Argumentos que não são
+opções são ignorados.
+
+Opções:
+  -h, --help     Mostra esta ajuda.
+  -v, --version  Mostra as informações de versão.
+  --minimized    Inicia com a janela minimizada, ou na bandeja do sistema quando seu ícone
+                 está ativado.
+  --copy         Copia o código atual para a área de transferência, como faz &quot;Copiar OTP para
+                 a área de transferência&quot;, no programa que já está em execução para o arquivo
+                 de configurações (sua janela não é trazida para a frente), ou em um iniciado
+                 minimizado para ele. Status de saída 0 quando o código foi copiado; 1 quando
+                 nenhum código pode ser gerado (nenhum segredo, ou um que não é base32) ou não
+                 há tela, com o motivo na saída de erro padrão.
+  --print        Escreve o código atual na saída padrão; não precisa de tela. Status de saída
+                 0 quando ele foi escrito; 1 quando nenhum segredo está salvo, ele não é base32,
+                 não pode ser aberto agora (um chaveiro bloqueado não é desbloqueado) ou o
+                 arquivo de configurações não pode ser lido, com o motivo na saída de erro
+                 padrão.
+
+As opções próprias do Qt (-style, -stylesheet, -reverse, -platform, -display, -session ...)
+são passadas ao Qt.
+</translation>
+    </message>
+    <message>
+        <source>Unknown option %1, ignored.
+</source>
+        <translation>Opção desconhecida %1, ignorada.
+</translation>
+    </message>
+    <message>
+        <source>ventrask: no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set (start it in a desktop session)
+</source>
+        <translation>ventrask: nenhuma tela para abrir uma janela: nem DISPLAY nem WAYLAND_DISPLAY está definida (inicie-o em uma sessão da área de trabalho)
+</translation>
+    </message>
+</context>
+<context>
     <name>PortalShortcut</name>
     <message>
         <source>Copy the one-time password</source>
         <translation>Copiar a senha de uso único</translation>
+    </message>
+</context>
+<context>
+    <name>PrintCode</name>
+    <message>
+        <source>no secret is stored: there is no settings file %1</source>
+        <translation>nenhum segredo está salvo: não há arquivo de configurações %1</translation>
+    </message>
+    <message>
+        <source>no secret is stored in %1: open the program&apos;s settings, enter the secret and tick &quot;Store password in settings file (protected)&quot;</source>
+        <translation>nenhum segredo está salvo em %1: abra as configurações do programa, digite o segredo e marque &quot;Salvar a senha no arquivo de configurações (protegida)&quot;</translation>
+    </message>
+    <message>
+        <source>no secret is stored</source>
+        <translation>nenhum segredo está salvo</translation>
+    </message>
+    <message>
+        <source>the code cannot be written to standard output</source>
+        <translation>o código não pode ser escrito na saída padrão</translation>
     </message>
 </context>
 <context>
