@@ -105,10 +105,7 @@ TfrmMain::TfrmMain(QWidget* owner)
   // with the desktop's fonts and the user's language when that is more, within the screen.
   ui->clientArea->setMinimumSize(kClientWidth, kClientHeight - kStatusBarHeight);
   statusText_ = new StatusLine(ui->StatusBar, "StatusBarText");
-  // The bar's own layout tells the window of no later change of the line's room: it is as high
-  // as the line's font needs from the start.
-  ui->StatusBar->setMinimumHeight(
-      std::max(kStatusBarHeight, statusText_->fontMetrics().height() + kStatusBarChrome));
+  FitStatusBar();
   // The line belongs to the panel: a permanent widget, which no temporary message covers, and
   // menu status tips are not shown at all (see event()), so the count stays while a menu is open.
   ui->StatusBar->addPermanentWidget(statusText_, 1);
@@ -564,7 +561,16 @@ void TfrmMain::PointLogAtFile(bool logToFile) {
   CSingleton<CLog>::Instance()->SetFile(logToFile ? LogFileName() : "");
 }
 
+void TfrmMain::FitStatusBar() {
+  // The bar's own layout tells the window of no later change of the line's room: it is as high
+  // as the line's font needs, from the start and again at each showing (a style sheet's font
+  // comes with the polish of the first one).
+  ui->StatusBar->setMinimumHeight(
+      std::max(kStatusBarHeight, statusText_->fontMetrics().height() + kStatusBarChrome));
+}
+
 void TfrmMain::showEvent(QShowEvent* event) {
+  FitStatusBar();
   QMainWindow::showEvent(event);
   if (!shownBefore_) {
     // A window that starts iconic is placed when it first comes back: a move now would ask the

@@ -104,6 +104,7 @@ class TfrmMain : public QMainWindow {
   // The panel's code, status line and refresh rule; the handlers show what it holds.
   void ShowPanel();
   QString PanelStatusText() const;
+  void FitStatusBar();
   void ShowOutcome(COtpRefresh::Outcome outcome);
   void ShowWarning();
   // Grabs the copy shortcut (portable text, "" for none); "" when bound, else the line for the

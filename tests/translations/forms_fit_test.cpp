@@ -1,4 +1,5 @@
-// Every window of the program in every language, at the desktop's default font and at 16 points:
+// Every window of the program in every language, at the desktop's default font, at 16 points and
+// under a style sheet that sets 13 points:
 // each text shows whole (its control has the room its size hint asks for, inside its window,
 // and the window inside the screen), and in a translated window no text is left in English.
 #include <gtest/gtest.h>
@@ -43,8 +44,9 @@ namespace {
 constexpr char kSecret[] = "JBSWY3DPEHPK3PXP";
 
 struct Case {
-  const char* language;  // as QLocale::uiLanguages() gives it; "en" is the source texts
-  double points;         // 0: the desktop's own UI font
+  const char* language;     // as QLocale::uiLanguages() gives it; "en" is the source texts
+  double points;            // 0: the desktop's own UI font
+  bool styleSheet = false;  // the size set by an application style sheet, not as the UI font
 };
 
 std::string CaseName(const testing::TestParamInfo<Case>& info) {
@@ -52,8 +54,9 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) {
   for (char& c : name) {
     if (c == '-') c = '_';
   }
-  return name + (info.param.points > 0 ? "_" + std::to_string(int(info.param.points)) + "pt"
-                                       : "_default_font");
+  if (info.param.points <= 0) return name + "_default_font";
+  return name + "_" + std::to_string(int(info.param.points)) +
+         (info.param.styleSheet ? "pt_style_sheet" : "pt");
 }
 
 // The English source texts of a language's translation file, each with its translation.
@@ -85,7 +88,9 @@ class FormsFit : public MainWindowFixture, public testing::WithParamInterface<Ca
   void SetUp() override {
     MainWindowFixture::SetUp();
     desktopFont_ = QApplication::font();
-    if (GetParam().points > 0) {
+    if (GetParam().styleSheet) {
+      qApp->setStyleSheet(QStringLiteral("* { font-size: %1pt; }").arg(GetParam().points));
+    } else if (GetParam().points > 0) {
       QFont font = desktopFont_;
       font.setPointSizeF(GetParam().points);
       QApplication::setFont(font);
@@ -104,6 +109,7 @@ class FormsFit : public MainWindowFixture, public testing::WithParamInterface<Ca
     MainWindowFixture::TearDown();
     InstallTranslations({});
     QApplication::setFont(desktopFont_);
+    qApp->setStyleSheet(QString());
   }
 
   // A shown text that is one of the catalogue's English sources with another translation: the
@@ -350,8 +356,11 @@ TEST_F(DarkPalette, TheEyeAndTheLinkAreLight) {
 }
 
 const Case kCases[] = {
-    {"en", 0},  {"de-DE", 0},  {"fr-FR", 0},  {"es-ES", 0},  {"it-IT", 0},  {"pt-BR", 0},
-    {"en", 16}, {"de-DE", 16}, {"fr-FR", 16}, {"es-ES", 16}, {"it-IT", 16}, {"pt-BR", 16},
+    {"en", 0},           {"de-DE", 0},        {"fr-FR", 0},        {"es-ES", 0},
+    {"it-IT", 0},        {"pt-BR", 0},        {"en", 16},          {"de-DE", 16},
+    {"fr-FR", 16},       {"es-ES", 16},       {"it-IT", 16},       {"pt-BR", 16},
+    {"en", 13, true},    {"de-DE", 13, true}, {"fr-FR", 13, true}, {"es-ES", 13, true},
+    {"it-IT", 13, true}, {"pt-BR", 13, true},
 };
 INSTANTIATE_TEST_SUITE_P(Languages, FormsFit, testing::ValuesIn(kCases), CaseName);
 
