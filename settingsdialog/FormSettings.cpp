@@ -511,6 +511,10 @@ void TfrmSettings::showEvent(QShowEvent* event) {
   // A spontaneous show is the window system restoring a minimised dialog: the edits in
   // progress stay; so does the dialog's coming back from a screen capture.
   if (!event->spontaneous() && !capturing_) {
+    // Not in the form: the key field's clear button looks up the icon theme's "edit-clear"
+    // (reading every theme's index on the way), which cost every start a few milliseconds
+    // before its window.
+    ui->kseCopyShortcut->setClearButtonEnabled(true);
     FormShow();
     // A fixed frame: the designed client area, or the room the texts need in the desktop's font
     // and the user's language when that is more, within the screen. Measured at each showing:

@@ -150,8 +150,9 @@ TEST_F(SettingsDialog, CopyShortcutIsBoundAtApply) {
   RunDialog([&] {
     Tick(storeBox());
     GoToPage("tsGeneral");
-    Control<QKeySequenceEdit>("kseCopyShortcut")
-        ->setKeySequence(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
+    auto* keys = Control<QKeySequenceEdit>("kseCopyShortcut");
+    EXPECT_TRUE(keys->isClearButtonEnabled()) << "a key once set can be cleared";
+    keys->setKeySequence(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
     QTest::mouseClick(apply(), Qt::LeftButton);
     EXPECT_TRUE(dialog.isVisible()) << "a key that is taken keeps the dialog open";
     EXPECT_EQ(Control<QLabel>("lblCopyShortcutNote")->text(), answer);
