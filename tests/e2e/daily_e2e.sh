@@ -9,13 +9,15 @@ set -euo pipefail
 
 tree() { /usr/bin/python3 "$(dirname "$0")/accessibility_tree.py" "$@"; }
 
-# Waits up to 10 s until the code field shows oathtool's code for the secret $1 at the offset $2.
+# Waits up to 10 s until the code field shows oathtool's code for the secret $1 at the offset $2,
+# or the code $3: the one of the moment the code was made, which a field that does not refresh
+# itself keeps when a 30 s step ends during the wait.
 wait_field_code() {
   local shown expected
   for _ in $(seq 100); do
     expected=$(reference_at "$1" "$2")
     shown=$(tree text text OTP 2>/dev/null || true)
-    [[ "$shown" == "$expected" ]] && return 0
+    [[ "$shown" == "$expected" || ( -n "${3:-}" && "$shown" == "$3" ) ]] && return 0
     sleep 0.1
   done
   echo "the field shows '$shown', oathtool '$expected'" >&2
@@ -49,8 +51,9 @@ e2e_launcher=(env LD_PRELOAD="$faketime_lib" FAKETIME_TIMESTAMP_FILE="$offset_fi
   FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1)
 e2e_start
 # Generate (the focus starts on the button), then let an hour pass at once.
+made=$(reference_at "$secret" 0)
 xdotool key --window "$window" --clearmodifiers space
-wait_field_code "$secret" 0 || fail "Generate shows no code"
+wait_field_code "$secret" 0 "$made" || fail "Generate shows no code"
 echo "+3600" >"$offset_file"
 for attempt in 1 2; do
   expected=$(reference_at "$secret" 3600)
@@ -58,6 +61,6 @@ for attempt in 1 2; do
   e2e_wait_clipboard "$expected" "$(reference_at "$secret" 3600)" && break
   [[ $attempt == 2 ]] && fail "Copy after the jump gave '$(e2e_clipboard)', oathtool '$expected'"
 done
-wait_field_code "$secret" 3600 || fail "the field does not show the copied code"
+wait_field_code "$secret" 3600 "$(e2e_clipboard)" || fail "the field does not show the copied code"
 e2e_exit_through_menu
 echo "daily end-to-end: ok"
