@@ -263,6 +263,14 @@ TEST_F(SettingsRead, AddedKeysNeverStopTheRead) {
        R"({"frmMain": {"CopyShortcut": ["Ctrl+Alt+O"], "AlwaysOnTop": true},
            "Logging": {"LogToFile": true}, "Totp": {"RefreshAutomatically": false}})",
        0, others},
+      {"CopyShortcut as null is none",
+       R"({"frmMain": {"CopyShortcut": null, "AlwaysOnTop": true}, "Logging": {"LogToFile": true},
+           "Totp": {"RefreshAutomatically": false}})",
+       0, others},
+      {"CopyShortcut as true is none",
+       R"({"frmMain": {"CopyShortcut": true, "AlwaysOnTop": true}, "Logging": {"LogToFile": true},
+           "Totp": {"RefreshAutomatically": false}})",
+       0, others},
       {"TrayIcon is kept when a key of the format stops the read",
        R"({"frmMain": {"AppWidth": "wide", "TrayIcon": true},
            "Totp": {"RefreshAutomatically": false}})",
@@ -336,6 +344,11 @@ TEST_F(SettingsRead, AnAddedKeyNotTakenIsLogged) {
        R"("ClearClipboardAfter" in "Totp" is a fraction, not a whole number; it reads as 30)"},
       {R"({"Totp": {"ClearClipboardAfter": "10"}})",
        R"("ClearClipboardAfter" in "Totp" is a string, not a whole number; it reads as 30)"},
+      {R"({"frmMain": {"CopyShortcut": null}})",
+       R"("CopyShortcut" in "frmMain" is null, not a string; it reads as "")"},
+      {R"({"frmMain": {"CopyShortcut": 79}})",
+       R"("CopyShortcut" in "frmMain" is a number, not a string; it reads as "")"},
+      {R"({"frmMain": {"CopyShortcut": "Ctrl+Alt+O"}})", ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file);
@@ -351,6 +364,7 @@ TEST_F(SettingsRead, AnAddedKeyNotTakenIsLogged) {
     } else {
       EXPECT_EQ(lines.find("TrayIcon"), std::string::npos) << lines;
       EXPECT_EQ(lines.find("ClearClipboardAfter"), std::string::npos) << lines;
+      EXPECT_EQ(lines.find("CopyShortcut"), std::string::npos) << lines;
     }
   }
 }
