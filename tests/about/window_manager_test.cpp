@@ -35,21 +35,10 @@ TEST(AboutOnDesktop, OpensAboveAWindowThatStaysOnTop) {
       EXPECT_EQ(dialog.windowHandle()->transientParent(), opener.windowHandle());
       EXPECT_TRUE(StackedAbove(dialog, opener)) << "the dialog is stacked below its opener";
       // Centred on the screen, frame and all, once the window manager has framed it.
-      std::optional<QRect> frame;
-      EXPECT_TRUE(WaitUntil([&] {
-        frame = FrameOnScreen(dialog);
-        return frame && (frame->center() - screen.center()).manhattanLength() <= 40;
-      })) << (frame ? "the dialog's centre is off the screen's by " +
-                          std::to_string((frame->center() - screen.center()).manhattanLength())
-                    : std::string("the window manager never framed the dialog"));
+      EXPECT_TRUE(CentredOn(dialog, screen));
       dialog.accept();
     });
-    // Qt takes the opener for active again as soon as the dialog is hidden, before the window
-    // manager has even seen the unmapping; a user's next Help > About comes after the manager has
-    // let the dialog go, and so does the test's.
-    const quint64 id = dialog.winId();
-    EXPECT_TRUE(WaitUntil([&] { return !Stacking().contains(id); }))
-        << "the window manager still manages the hidden dialog";
+    EXPECT_TRUE(LetGo(dialog));
     opener.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&opener, kWindowManagerBoundMs));
   }

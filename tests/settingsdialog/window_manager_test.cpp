@@ -2,6 +2,7 @@
 // opening it from a window that stays on top.
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 
 #include "tests/settingsdialog/dialog_fixture.h"
@@ -42,6 +43,27 @@ TEST_F(DialogOnDesktop, OpensAboveAWindowThatStaysOnTop) {
     EXPECT_TRUE(StackedAbove(dialog, opener)) << "the dialog is stacked below its opener";
     QTest::mouseClick(Control<QPushButton>("btnCancel"), Qt::LeftButton);
   });
+}
+
+// Centred on the screen at every showing, frame and all, although its opener is elsewhere (a
+// window manager centres a transient dialog on its parent unless told).
+TEST_F(DialogOnDesktop, CentredOnTheScreenAtEveryShowing) {
+  QWidget opener;
+  const QRect screen = dialog.screen()->availableGeometry();
+  opener.setGeometry(screen.x() + 50, screen.y() + 50, screen.width() / 2, screen.height() / 2);
+  opener.show();
+  opener.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&opener, kWindowManagerBoundMs));
+  for (int showing = 1; showing <= 2; ++showing) {
+    SCOPED_TRACE(showing);
+    RunDialog([&] {
+      EXPECT_TRUE(CentredOn(dialog, screen));
+      QTest::mouseClick(Control<QPushButton>("btnCancel"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(LetGo(dialog));  // as before a user's second Configuration > Settings
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener, kWindowManagerBoundMs));
+  }
 }
 
 }  // namespace

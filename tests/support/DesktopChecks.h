@@ -93,3 +93,28 @@ inline ::testing::AssertionResult StackedAbove(const QWidget& above, const QWidg
   for (quint64 id : order) failure << " " << hex(id);
   return failure;
 }
+
+/// Waits until the window manager shows `window` framed, the frame's centre within `slack` pixels
+/// of the centre of `area`; on failure the message says how far off it was.
+inline ::testing::AssertionResult CentredOn(const QWidget& window, const QRect& area,
+                                            int slack = 40) {
+  std::optional<QRect> frame;
+  const auto off = [&] { return (frame->center() - area.center()).manhattanLength(); };
+  if (WaitUntil([&] {
+        frame = FrameOnScreen(window);
+        return frame && off() <= slack;
+      })) {
+    return ::testing::AssertionSuccess();
+  }
+  if (!frame) return ::testing::AssertionFailure() << "the window manager never framed the window";
+  return ::testing::AssertionFailure() << "the window's centre is off by " << off();
+}
+
+/// Waits until the window manager no longer manages the hidden `window`. Qt takes a modal
+/// dialog's opener for active again as soon as the dialog is hidden, before the manager has seen
+/// the unmapping; a user's next opening of the dialog comes after the manager has let it go.
+inline ::testing::AssertionResult LetGo(const QWidget& window) {
+  const quint64 id = window.winId();
+  if (WaitUntil([&] { return !Stacking().contains(id); })) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the window manager still manages the hidden window";
+}
