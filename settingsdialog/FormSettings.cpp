@@ -182,6 +182,9 @@ TfrmSettings::TfrmSettings(QWidget* owner)
   if (auto* keyText = ui->kseCopyShortcut->findChild<QLineEdit*>()) {
     keyText->setAccessibleName(ui->lblCopyShortcut->text().remove(QLatin1Char('&')));
   }
+  // Backspace alone clears the key, as in the desktops' own shortcut settings: the clear button
+  // is out of the keyboard's reach, and Backspace alone would be refused as a shortcut anyway.
+  ui->kseCopyShortcut->installEventFilter(this);
   // One key with its modifiers: the shortcut is that key alone, not a sequence of them.
   connect(ui->kseCopyShortcut, &QKeySequenceEdit::editingFinished, this, [this] {
     const QKeySequence keys = ui->kseCopyShortcut->keySequence();
@@ -335,6 +338,13 @@ bool TfrmSettings::eventFilter(QObject* watched, QEvent* event) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       ui->btnScanQr->showMenu();
+      return true;
+    }
+  }
+  if (watched == ui->kseCopyShortcut && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier) {
+      ui->kseCopyShortcut->clear();
       return true;
     }
   }

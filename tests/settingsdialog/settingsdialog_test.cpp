@@ -167,6 +167,29 @@ TEST_F(SettingsDialog, CopyShortcutIsBoundAtApply) {
   EXPECT_EQ(record.Totp.StorePasswordInFile, !before.Totp.StorePasswordInFile);
 }
 
+// A key once set is cleared from the keyboard too: Backspace alone empties the field (it is no
+// shortcut of its own), and the Apply then stores none.
+TEST_F(SettingsDialog, BackspaceClearsTheCopyShortcut) {
+  record.frmMain.CopyShortcut = "Ctrl+Alt+O";
+  std::vector<QString> asked;
+  dialog.bindCopyShortcut = [&](const QString& key) {
+    asked.push_back(key);
+    return QString();
+  };
+  RunDialog([&] {
+    GoToPage("tsGeneral");
+    auto* keys = Control<QKeySequenceEdit>("kseCopyShortcut");
+    EXPECT_EQ(keys->keySequence(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
+    keys->setFocus();
+    QTest::keyClick(keys, Qt::Key_Backspace);
+    EXPECT_TRUE(keys->keySequence().isEmpty());
+    QTest::mouseClick(apply(), Qt::LeftButton);
+  });
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(asked, (std::vector<QString>{""}));
+  EXPECT_EQ(record.frmMain.CopyShortcut, "");
+}
+
 // The list shows the first entry at or above the stored number; the stored number changes only
 // when the user picks an entry.
 TEST_F(SettingsDialog, CapacityShownAndStored) {
