@@ -312,8 +312,11 @@ std::string TfrmMain::CopyOnRequest() {
   // No code: an empty secret and a missing HMAC module say why on the status line; any other
   // failure is a secret that is not base32 (whose box may be open already).
   const std::string& status = refresh_.Status();
-  if (appSettings.Totp.Password.empty() || status.starts_with("The code cannot")) return status;
-  return "Failed to decode password as base32.";
+  if (status.starts_with("The code cannot")) return status;
+  // In the program's language: the requester prints it as it is.
+  if (appSettings.Totp.Password.empty())
+    return tr("No password set - open settings!").toStdString();
+  return tr("Failed to decode password as base32.").toStdString();
 }
 
 void TfrmMain::tmrRefreshOtpTimer(QObject*) {

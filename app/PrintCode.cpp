@@ -65,7 +65,7 @@ int PrintCodeOf(Settings& settings, int readStatus, const std::string& readLines
     case TotpStatus::NoPassword:
       return Fail(QCoreApplication::translate("PrintCode", "no secret is stored"));
     case TotpStatus::NotBase32:
-      return Fail(QStringLiteral("Failed to decode password as base32."));
+      return Fail(QCoreApplication::translate("PrintCode", "Failed to decode password as base32."));
   }
   code += '\n';
   const bool written = std::fputs(code.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;

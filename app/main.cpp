@@ -58,7 +58,12 @@ int main(int argc, char** argv) {
     if (line.copy) {
       QTimer::singleShot(0, frmMain, [] {
         frmMain->CopyAtStart([](const std::string& why) {
-          if (!why.empty()) std::fprintf(stderr, "ventrask: no code was copied: %s\n", why.c_str());
+          if (!why.empty())
+            std::fputs(QCoreApplication::translate("main", "ventrask: no code was copied: %1\n")
+                           .arg(QString::fromStdString(why))
+                           .toLocal8Bit()
+                           .constData(),
+                       stderr);
         });
       });
     }

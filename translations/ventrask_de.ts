@@ -137,6 +137,10 @@ an Qt weitergegeben.
         <source>the code cannot be written to standard output</source>
         <translation>der Code kann nicht auf die Standardausgabe geschrieben werden</translation>
     </message>
+    <message>
+        <source>Failed to decode password as base32.</source>
+        <translation>Das Passwort konnte nicht als Base32 dekodiert werden.</translation>
+    </message>
 </context>
 <context>
     <name>QrScan</name>
@@ -312,6 +316,15 @@ an Qt weitergegeben.
     <message>
         <source>This is a phone authenticator&apos;s export (otpauth-migration://). Copy it and choose Scan QR code &gt; From the clipboard to take one of its accounts.</source>
         <translation>Dies ist der Export einer Authenticator-App (otpauth-migration://). Kopieren Sie ihn und wählen Sie „QR-Code scannen &gt; Aus der Zwischenablage“, um eines seiner Konten zu übernehmen.</translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>ventrask: no code was copied: %1
+</source>
+        <translation>ventrask: Es wurde kein Code kopiert: %1
+</translation>
     </message>
 </context>
 <context>
@@ -643,6 +656,15 @@ an Qt weitergegeben.
     <message>
         <source>seconds</source>
         <translation>Sekunden</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>ventrask: no code was copied: %1
+</source>
+        <translation>ventrask: Es wurde kein Code kopiert: %1
+</translation>
     </message>
 </context>
 </TS>

@@ -137,6 +137,10 @@ se pasan a Qt.
         <source>the code cannot be written to standard output</source>
         <translation>no se puede escribir el código en la salida estándar</translation>
     </message>
+    <message>
+        <source>Failed to decode password as base32.</source>
+        <translation>No se pudo descodificar la contraseña como base32.</translation>
+    </message>
 </context>
 <context>
     <name>QrScan</name>
@@ -312,6 +316,15 @@ se pasan a Qt.
     <message>
         <source>This is a phone authenticator&apos;s export (otpauth-migration://). Copy it and choose Scan QR code &gt; From the clipboard to take one of its accounts.</source>
         <translation>Esta es una exportación de una aplicación de autenticación (otpauth-migration://). Cópiela y elija «Escanear código QR &gt; Desde el portapapeles» para tomar una de sus cuentas.</translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>ventrask: no code was copied: %1
+</source>
+        <translation>ventrask: no se copió ningún código: %1
+</translation>
     </message>
 </context>
 <context>
@@ -643,6 +656,15 @@ se pasan a Qt.
     <message>
         <source>seconds</source>
         <translation>segundos</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>ventrask: no code was copied: %1
+</source>
+        <translation>ventrask: no se copió ningún código: %1
+</translation>
     </message>
 </context>
 </TS>

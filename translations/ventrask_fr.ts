@@ -138,6 +138,10 @@ sont transmises à Qt.
         <source>the code cannot be written to standard output</source>
         <translation>le code ne peut pas être écrit sur la sortie standard</translation>
     </message>
+    <message>
+        <source>Failed to decode password as base32.</source>
+        <translation>Impossible de décoder le mot de passe en base32.</translation>
+    </message>
 </context>
 <context>
     <name>QrScan</name>
@@ -313,6 +317,15 @@ sont transmises à Qt.
     <message>
         <source>This is a phone authenticator&apos;s export (otpauth-migration://). Copy it and choose Scan QR code &gt; From the clipboard to take one of its accounts.</source>
         <translation>Ceci est un export d&apos;une application d&apos;authentification (otpauth-migration://). Copiez-le et choisissez «&#xa0;Scanner un code QR &gt; Depuis le presse-papiers&#xa0;» pour en reprendre un compte.</translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>ventrask: no code was copied: %1
+</source>
+        <translation>ventrask&#xa0;: aucun code n&apos;a été copié&#xa0;: %1
+</translation>
     </message>
 </context>
 <context>
@@ -644,6 +657,15 @@ sont transmises à Qt.
     <message>
         <source>seconds</source>
         <translation>secondes</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>ventrask: no code was copied: %1
+</source>
+        <translation>ventrask&#xa0;: aucun code n&apos;a été copié&#xa0;: %1
+</translation>
     </message>
 </context>
 </TS>

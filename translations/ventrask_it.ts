@@ -138,6 +138,10 @@ vengono passate a Qt.
         <source>the code cannot be written to standard output</source>
         <translation>il codice non può essere scritto sullo standard output</translation>
     </message>
+    <message>
+        <source>Failed to decode password as base32.</source>
+        <translation>Impossibile decodificare la password come base32.</translation>
+    </message>
 </context>
 <context>
     <name>QrScan</name>
@@ -313,6 +317,15 @@ vengono passate a Qt.
     <message>
         <source>This is a phone authenticator&apos;s export (otpauth-migration://). Copy it and choose Scan QR code &gt; From the clipboard to take one of its accounts.</source>
         <translation>Questa è un&apos;esportazione di un&apos;app di autenticazione (otpauth-migration://). Copiala e scegli &quot;Scansiona codice QR &gt; Dagli appunti&quot; per prenderne uno degli account.</translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>ventrask: no code was copied: %1
+</source>
+        <translation>ventrask: nessun codice è stato copiato: %1
+</translation>
     </message>
 </context>
 <context>
@@ -644,6 +657,15 @@ vengono passate a Qt.
     <message>
         <source>seconds</source>
         <translation>secondi</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>ventrask: no code was copied: %1
+</source>
+        <translation>ventrask: nessun codice è stato copiato: %1
+</translation>
     </message>
 </context>
 </TS>

@@ -138,6 +138,10 @@ são passadas ao Qt.
         <source>the code cannot be written to standard output</source>
         <translation>o código não pode ser escrito na saída padrão</translation>
     </message>
+    <message>
+        <source>Failed to decode password as base32.</source>
+        <translation>Não foi possível decodificar a senha como base32.</translation>
+    </message>
 </context>
 <context>
     <name>QrScan</name>
@@ -313,6 +317,15 @@ são passadas ao Qt.
     <message>
         <source>This is a phone authenticator&apos;s export (otpauth-migration://). Copy it and choose Scan QR code &gt; From the clipboard to take one of its accounts.</source>
         <translation>Esta é uma exportação de um aplicativo autenticador (otpauth-migration://). Copie-a e escolha &quot;Ler código QR &gt; Da área de transferência&quot; para usar uma de suas contas.</translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstance</name>
+    <message>
+        <source>ventrask: no code was copied: %1
+</source>
+        <translation>ventrask: nenhum código foi copiado: %1
+</translation>
     </message>
 </context>
 <context>
@@ -644,6 +657,15 @@ são passadas ao Qt.
     <message>
         <source>seconds</source>
         <translation>segundos</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>ventrask: no code was copied: %1
+</source>
+        <translation>ventrask: nenhum código foi copiado: %1
+</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -216,7 +217,12 @@ bool SingleInstance::Claim() {
       const std::string why =
           socketName == Lock::HeldByAnother ? AskRunningToCopy() : AskRunningToCopyOverBus();
       if (!why.empty()) {
-        std::fprintf(stderr, "ventrask: no code was copied: %s\n", why.c_str());
+        std::fputs(
+            QCoreApplication::translate("SingleInstance", "ventrask: no code was copied: %1\n")
+                .arg(QString::fromStdString(why))
+                .toLocal8Bit()
+                .constData(),
+            stderr);
         requestStatus_ = 1;
       }
       return false;
@@ -287,7 +293,11 @@ bool SingleInstance::TakeServiceNow() {
   if (askToCopy_) {
     const std::string why = AskRunningToCopyOverBus();
     if (!why.empty()) {
-      std::fprintf(stderr, "ventrask: no code was copied: %s\n", why.c_str());
+      std::fputs(QCoreApplication::translate("SingleInstance", "ventrask: no code was copied: %1\n")
+                     .arg(QString::fromStdString(why))
+                     .toLocal8Bit()
+                     .constData(),
+                 stderr);
       requestStatus_ = 1;
     }
     return false;
