@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QStatusBar>
 #include <optional>
@@ -103,6 +104,22 @@ TEST_F(ClockWarningTest, IconAtTheRightEndWhileUnsynchronised) {
   TickAfter(60000);
   EXPECT_TRUE(Icon()->isVisible());
   EXPECT_EQ(LogLines(), std::string(kUnsynchronisedLine) + kSynchronisedLine + kUnsynchronisedLine);
+}
+
+// The sign's rim stands out from the bar: dark on a light palette, light on a dark one.
+TEST_F(ClockWarningTest, TheSignsRimFollowsThePalette) {
+  QPalette dark = Bar()->palette();
+  dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+  Bar()->setPalette(dark);
+  reading.sync = ClockSync::Unsynchronised;
+  Tick();
+  ASSERT_TRUE(Icon()->isVisible());
+  const QImage sign = Icon()->pixmap().toImage();
+  // A point of the rim: the middle of the bottom edge, at the label's own scale.
+  const qreal scale = sign.devicePixelRatio();
+  const QColor rim = sign.pixelColor(QPoint(8, 14) * scale);
+  EXPECT_GT(rim.alpha(), 128);
+  EXPECT_GT(rim.lightness(), 150) << "a dark rim on a dark bar";
 }
 
 // When the kernel cannot be asked, nothing is claimed about the clock on the window.
