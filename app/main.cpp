@@ -1,5 +1,6 @@
 // The program's entry point. Of the command line it reads only its own options (CommandLine.h);
 // Qt's own reach the application object.
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "app/Forms.h"
 #include "config/BuildConfig.h"
 #include "log/Log.h"
+#include "otp/warmup.h"
 #include "platform/base/Hardening.h"
 #include "platform/base/Paths.h"
 #include "platform/desktop/Application.h"
@@ -42,6 +44,12 @@ int main(int argc, char** argv) {
   // --copy beside a running program asks that one, which owns the clipboard already.
   if (line.copy) instance.AskToCopyInstead();
   if (!instance.Claim()) return instance.RequestStatus();
+  // A start with a settings file usually shows a code at once (a secret, the automatic refresh):
+  // the crypto library sets itself up meanwhile, while the window is built. A first start has no
+  // file and pays nothing. Not before the application object: the set-up reads the environment,
+  // which the start changes until then.
+  std::optional<HmacWarmUp> warmUp;
+  if (access(SettingsFileName().c_str(), F_OK) == 0) warmUp.emplace();
   const bool minimized = line.minimized || line.copy;
   return app.Start([&app, &instance, &bus, minimized, &line] {
     CreateForms(app);
