@@ -132,6 +132,9 @@ case "$part" in
   xwayland)
     socket=wayland-ventrask
     log="$VENTRASK_SCRATCH/weston.log"
+    # Made here: the background job opens it only once it runs, and the first look below may
+    # come before that.
+    : >"$log"
     weston --backend=headless-backend.so --socket="$socket" --idle-time=0 --width=1280 \
       --height=1024 --xwayland >"$log" 2>&1 &
     weston_pid=$!
