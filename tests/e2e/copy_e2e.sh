@@ -105,9 +105,8 @@ done
 "$app_dir/ventrask" --copy >"$app_dir/stdout" 2>&1 &
 app_pid=$!
 e2e_started+=("$app_pid")
-expected=$(e2e_reference_code "$locked_secret")
-e2e_wait_clipboard "$expected" "$(e2e_reference_code "$locked_secret")" ||
-  fail "locked keyring: clipboard '$(e2e_clipboard)', oathtool '$expected': $(cat "$app_dir/stdout")"
+e2e_wait_clipboard_code "$locked_secret" ||
+  fail "locked keyring: clipboard '$(e2e_clipboard)', oathtool '$(e2e_reference_code "$locked_secret")': $(cat "$app_dir/stdout")"
 grep -qx Prompt.Prompt "$app_dir/calls" || fail "locked keyring: no unlock prompt"
 [[ ! -s "$app_dir/stdout" ]] || fail "locked keyring: the program said: $(cat "$app_dir/stdout")"
 echo "copy: ok"

@@ -125,6 +125,19 @@ e2e_reference_code() { printf '%s' "$1" | oathtool --totp -b -; }
 
 e2e_clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
 
+# Waits up to 5 s until the clipboard holds oathtool's code for the secret $1 of a moment since
+# the call: a copy that comes late may come in the next 30 s step.
+e2e_wait_clipboard_code() {
+  local first got
+  first=$(e2e_reference_code "$1")
+  for _ in $(seq 50); do
+    got=$(e2e_clipboard)
+    [[ "$got" == "$first" || "$got" == "$(e2e_reference_code "$1")" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Waits until the clipboard holds $1 or, when $2 is given, $2; fails after 5 s.
 e2e_wait_clipboard() {
   local got
