@@ -55,7 +55,7 @@ EntryKeys ReadKeys(std::string_view text) {
     const std::string_view key = Trimmed(line.substr(0, equals));
     const std::string_view value = Trimmed(line.substr(equals + 1));
     if (key == kMarker && value == "true") keys.marker = true;
-    // The desktop entry specification's switch, and GNOME's own.
+    // The freedesktop desktop-entry switch, and GNOME's own.
     if ((key == "Hidden" && value == "true") ||
         (key == "X-GNOME-Autostart-enabled" && value == "false")) {
       keys.switchedOff = true;

@@ -21,7 +21,7 @@ std::string ExecArgument(const std::string& argument);
 
 /// Why `argument` cannot stand in an Exec key that every session starts; "" when it can: a
 /// control character (a line break would start a key of its own), a `%` (GLib and GNOME's
-/// session refuse the `%%` the specification asks for, so the entry would never start), or
+/// session refuse the `%%` escape a desktop entry would carry, so the entry would never start), or
 /// bytes that are not UTF-8 (the whole file must be).
 std::string ExecArgumentProblem(const std::string& argument);
 

@@ -9,8 +9,8 @@
 #include <QString>
 #include <QVariantMap>
 
-/// The portal's form of a key with its modifiers ("CTRL+ALT+o", the XDG shortcuts
-/// specification's modifiers and the key's xkb name); "" for a key it cannot name.
+/// The portal's form of a key with its modifiers ("CTRL+ALT+o": the modifier names the XDG
+/// shortcuts format uses and the key's xkb name); "" for a key it cannot name.
 QString PortalTrigger(const QKeySequence& key);
 
 class PortalShortcut : public QObject {

@@ -19,7 +19,7 @@
 
 namespace {
 
-TEST(PortalTrigger, NamesKeysAsTheShortcutsSpecificationDoes) {
+TEST(PortalTrigger, NamesKeysInThePortalsTriggerForm) {
   const struct {
     const char* key;
     const char* trigger;
