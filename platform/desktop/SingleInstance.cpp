@@ -66,6 +66,18 @@ sockaddr_un AbstractAddress(const std::string& name, socklen_t& length) {
   return address;
 }
 
+// A copy asked of the running program that gave no code: its reason on standard error, for the
+// shell or the desktop binding that ran `--copy`. False when the copy was made.
+bool SaidNoCodeWasCopied(const std::string& why) {
+  if (why.empty()) return false;
+  std::fputs(QCoreApplication::translate("SingleInstance", "ventrask: no code was copied: %1\n")
+                 .arg(QString::fromStdString(why))
+                 .toLocal8Bit()
+                 .constData(),
+             stderr);
+  return true;
+}
+
 }  // namespace
 
 std::string InstanceFinalPath(const std::string& settingsFile) {
@@ -216,15 +228,7 @@ bool SingleInstance::Claim() {
     if (askToCopy_) {
       const std::string why =
           socketName == Lock::HeldByAnother ? AskRunningToCopy() : AskRunningToCopyOverBus();
-      if (!why.empty()) {
-        std::fputs(
-            QCoreApplication::translate("SingleInstance", "ventrask: no code was copied: %1\n")
-                .arg(QString::fromStdString(why))
-                .toLocal8Bit()
-                .constData(),
-            stderr);
-        requestStatus_ = 1;
-      }
+      if (SaidNoCodeWasCopied(why)) requestStatus_ = 1;
       return false;
     }
     const char* what = "in another session";
@@ -292,14 +296,7 @@ bool SingleInstance::TakeServiceNow() {
   if (TookService(bus.call(RequestServiceMessage(), QDBus::Block, kBusTimeoutMs))) return true;
   if (askToCopy_) {
     const std::string why = AskRunningToCopyOverBus();
-    if (!why.empty()) {
-      std::fputs(QCoreApplication::translate("SingleInstance", "ventrask: no code was copied: %1\n")
-                     .arg(QString::fromStdString(why))
-                     .toLocal8Bit()
-                     .constData(),
-                 stderr);
-      requestStatus_ = 1;
-    }
+    if (SaidNoCodeWasCopied(why)) requestStatus_ = 1;
     return false;
   }
   std::fprintf(stderr, "ventrask: already running for %s%s\n", settingsFile_.c_str(),
